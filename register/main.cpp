@@ -1,13 +1,13 @@
 // zarn: the register of licence fees for certified seed.
-#include <QApplication>
 #include <QDir>
 
 #include "platform/format_settings.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/skin.h"
 #include "register/zarhla.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  zarn::TApplication app(argc, argv);
   // Every file of the program is opened by a name relative to the program
   // folder, so that folder is made the working folder however we were started.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
