@@ -1,0 +1,388 @@
+// The record form against the local test server: a scratch database with the
+// register's zarnzada table, the edit buffer in a scratch data folder, and a
+// host that stands in for the main window and records what it is asked.
+#include "register/doklad.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dbf/dbf_table/ds_database.h"
+#include "dbf/memtable/mem_table.h"
+#include "dbf/memtable/mem_table_testing.h"
+#include "platform/ini_file.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/side_panel.h"
+#include "platform/widgets/test_application.h"
+#include "register/record_form_host.h"
+#include "register/vyber.h"
+#include "register/zarn_err.h"
+#include "services/query.h"
+#include "services/testing_folder.h"
+#include "tests/server_test_support.h"
+
+namespace zarn {
+namespace {
+
+using testing::W;
+
+// The statement that creates zarnzada, as the schema of the local server has it.
+std::string ZarnzadaSchema() {
+  std::ifstream file(std::string(ZARN_SOURCE_DIR) + "/sql/schema.sql");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string schema = text.str();
+  const size_t begin = schema.find("CREATE TABLE IF NOT EXISTS zarnzada");
+  const size_t end = schema.find(';', begin);
+  return schema.substr(begin, end - begin);
+}
+
+class TestHost : public TRecordFormHost {
+ public:
+  explicit TestHost(TServerConnection& connection) : connection_(connection), query_(connection) {
+    window.resize(1000, 600);
+    partner_panel = new TSidePanel(TSidePanel::Edge::Right, "partneri", &window);
+    price_panel = new TSidePanel(TSidePanel::Edge::Left, "cenik", &window);
+    database_.SetDatabaseName("data");
+    testing::DefineFields(partners, {{"zadatel", ftString, 10}, {"ico", ftString, 12}, {"nazevpodni", ftString, 60},
+                                     {"sidlo", ftString, 40}, {"ulicecislo", ftString, 40}, {"psc", ftString, 6},
+                                     {"posta", ftString, 40}, {"kodpar", ftString, 10}});
+    partners.Open();
+    testing::AppendRow(partners, {"0123", "12345678", W("Osiva Žatec a.s."), W("Žatec"), W("Hlavní 1"), "43801",
+                                  W("Žatec"), "P0123"});
+    testing::AppendRow(partners, {"0200", "87654321", "Agro s.r.o.", "Louny", W("Polní 2"), "44001", "Louny", "P0200"});
+    testing::DefineFields(prices, {{"NOMENKLA", ftString, 13}, {"NAZEVOSIVA", ftString, 40}, {"MJ", ftString, 3},
+                                   {"DAN", ftSmallint}, {"VAHAO", ftFloat}, {"DRUH", ftInteger},
+                                   {"ODRUDA", ftString, 6}, {"STUPEN", ftString, 5}, {"NAZ_DRU", ftString, 30},
+                                   {"NAZ_ODRU", ftString, 30}, {"NC", ftFloat}});
+    prices.Open();
+    testing::AppendRow(prices, {"N200", W("Ječmen jarní"), "t", int32_t(15), 25.0, int32_t(123), "O7", "C1",
+                                W("ječmen"), "Bojos", 999.0});
+  }
+
+  TServerConnection& ZConnection1() override { return connection_; }
+  TServerQuery& ZQuery2() override { return query_; }
+  std::optional<std::string> VybraneId() override { return selected; }
+  TDsDatabase& DsDatabase1() override { return database_; }
+  TDsMemTable& DsMemTable1() override { return partners; }
+  TDsMemTable& DsMemTable33() override { return prices; }
+  TSidePanel& PartnerPanel() override { return *partner_panel; }
+  TSidePanel& NomenclaturePanel() override { return *price_panel; }
+  std::string CisloPC() override { return "07"; }
+  void StavDoklad() override { ++record_states; }
+  void StavSeznam() override { ++list_states; }
+  void UdelejSQL() override { ++reloads; }
+  void OtevriHledani(TDataSet& dataset, TField& column) override {
+    searched.push_back(dataset.RecNo() > 0 ? column.FieldName() : std::string());
+  }
+  void UkonciProgram() override { ++ends; }
+
+  QWidget window;
+  TSidePanel* partner_panel;
+  TSidePanel* price_panel;
+  TDsMemTable partners;
+  TDsMemTable prices;
+  std::optional<std::string> selected;
+  int record_states = 0, list_states = 0, reloads = 0, ends = 0;
+  std::vector<std::string> searched;
+
+ private:
+  TServerConnection& connection_;
+  TServerQuery query_;
+  TDsDatabase database_;
+};
+
+class RecordFormTest : public testing::ServerTest {
+ protected:
+  void SetUp() override {
+    testing::ServerTest::SetUp();
+    if (IsSkipped()) return;
+    TestApplication();
+    FormatSettings() = CzechFormatSettings();
+    std::filesystem::create_directory("data");
+    std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/demo/obdobi.dtx", "obdobi.dtx");
+    db_.Execute("DROP TABLE IF EXISTS zarnzada");
+    db_.Execute(ZarnzadaSchema());
+    host_ = std::make_unique<TestHost>(db_);
+    form_ = new TRecordForm(*host_, &host_->window);
+    form_->setGeometry(20, 20, 880, 360);
+    host_->window.show();
+    QApplication::setActiveWindow(&host_->window);
+  }
+
+  void TearDown() override {
+    host_.reset();  // the form goes with the window
+  }
+
+  // Inserts a record straight into the server table; returns its id.
+  std::string Insert(const std::string& zadatel, const std::string& poznamka) {
+    db_.Execute("insert into zarnzada (zadatel,ico,nazevpodni,rok,obdobi,porizeno,mnozstvi,poplatek,suma,"
+                "poznamka,zaplacena,identifik,mj) values ('" + zadatel + "','111','Firma','2005','0  x',"
+                "'2005-6-1',3.5,10,35,'" + poznamka + "','2005-7-1','0101050601000000','t')");
+    return std::to_string(db_.Query("select max(id) from zarnzada").Integer(0, 0));
+  }
+
+  // The rows of zarnzada as "id|zadatel|poznamka|faktura|porizeno|zaplacena|suma|identifik".
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    const QueryResult result = db_.Query(
+        "select concat_ws('|',id,zadatel,poznamka,faktura,porizeno,zaplacena,suma,identifik) from zarnzada "
+        "order by id");
+    for (size_t row = 0; row < result.RowCount(); ++row) rows.emplace_back(result.Text(row, 0));
+    return rows;
+  }
+
+  // Types into a control and leaves it for `next`, as a person does.
+  void TypeAndLeave(QLineEdit* edit, const std::string& utf8, QWidget* next) {
+    edit->setFocus();
+    edit->setText(QString::fromUtf8(utf8.c_str()));
+    next->setFocus();
+    QApplication::processEvents();
+  }
+
+  std::string Field(const char* name) { return form_->Dbf5.FieldByName(name).AsString(); }
+
+  ScratchWorkingFolder folder_{"doklad_test"};
+  std::unique_ptr<TestHost> host_;
+  TRecordForm* form_ = nullptr;
+};
+
+TEST_F(RecordFormTest, NewRecordIsACopyOfTheSelectedOneWithTodayAndANewIdentifier) {
+  const std::string id = Insert("0123", "copy me");
+  host_->selected = id;
+  form_->Novdoklad1Click();
+  EXPECT_EQ(form_->Rezim, "N");
+  EXPECT_EQ(host_->record_states, 1);
+  EXPECT_EQ(form_->EditZADATEL->text(), "0123");
+  EXPECT_EQ(form_->DBDateEdit1->Date(), Date());
+  EXPECT_EQ(form_->ComboOBDOBI->count(), 6);
+  EXPECT_EQ(QApplication::focusWidget(), form_->EditZADATEL);
+  EXPECT_TRUE(std::filesystem::exists("data/zarnzada.dbf"));
+
+  TScriptedDotaz answers({mrOk});
+  form_->suiButton15Click();
+  ASSERT_EQ(answers.Shown().size(), 1u);
+  EXPECT_EQ(answers.Shown()[0].text, W("Zapsat provedené změny?"));
+  EXPECT_EQ(answers.Shown()[0].icon, TMsgIcon::Help);
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], id + "|0123|copy me||2005-06-01|2005-07-01|35|0101050601000000");
+  const std::string today = FormatDateTime("yyyy-mm-dd", Date());
+  const std::string stamp = "0707" + FormatDateTime("yymmdd", Date());
+  EXPECT_EQ(rows[1].substr(rows[1].find('|')), "|0123|copy me||" + today + "|2005-07-01|35|" +
+                                                    rows[1].substr(rows[1].rfind('|') + 1));
+  const std::string identifik = rows[1].substr(rows[1].rfind('|') + 1);
+  EXPECT_EQ(identifik.size(), 16u);
+  EXPECT_EQ(identifik.substr(0, 10), stamp);
+  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_EQ(host_->reloads, 1);
+  EXPECT_FALSE(form_->Dbf5.Active());
+}
+
+TEST_F(RecordFormTest, EmptyListGivesABlankNewRecordAndNothingToEdit) {
+  form_->suiDBGrid1DblClick();
+  EXPECT_EQ(host_->record_states, 0);
+  EXPECT_FALSE(form_->Dbf5.Active());
+
+  form_->Novdoklad1Click();
+  EXPECT_EQ(form_->EditZADATEL->text(), "");
+  EXPECT_EQ(form_->DBDateEdit1->Date(), Date());
+}
+
+TEST_F(RecordFormTest, EditedRecordComesBackUnderANewIdWithTextsStoredExactly) {
+  const std::string old_id = Insert("0123", "old");
+  const std::string other = Insert("0200", "other");
+  host_->selected = old_id;
+  form_->suiDBGrid1DblClick();
+  EXPECT_EQ(form_->Rezim, "O");
+  EXPECT_EQ(form_->DBDateEdit1->Date(), EncodeDate(2005, 6, 1));  // the date of entry stays
+  TypeAndLeave(form_->EditPOZNAMKA, "O'Neil", form_->EditFAKTURA);
+  TypeAndLeave(form_->EditFAKTURA, "F\\", form_->EditPOZNAMKA);
+
+  TScriptedDotaz answers({mrNo, mrOk});
+  form_->suiButton15Click();  // "Zpět": the form stays with what was typed
+  EXPECT_EQ(host_->list_states, 0);
+  EXPECT_EQ(form_->EditPOZNAMKA->text(), "O'Neil");
+  EXPECT_EQ(Rows().size(), 2u);
+  form_->suiButton15Click();
+
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, rows[0].find('|')), other);
+  const std::string new_id = rows[1].substr(0, rows[1].find('|'));
+  EXPECT_GT(std::stoi(new_id), std::stoi(other));
+  EXPECT_EQ(rows[1].substr(new_id.size()), "|0123|O'Neil|F\\|2005-06-01|2005-07-01|35|" +
+                                                rows[1].substr(rows[1].rfind('|') + 1));
+}
+
+TEST_F(RecordFormTest, DatesBeforeTheElevenththOfNovember1999BecomeNoDate) {
+  form_->Novdoklad1Click();
+  const struct {
+    const char* typed;
+    TDateTime stored;
+  } cases[] = {{"10.11.1999", EncodeDate(1900, 1, 1)},
+               {"11.11.1999", EncodeDate(1999, 11, 11)},
+               {"", EncodeDate(1900, 1, 1)},
+               {"5.3.2006", EncodeDate(2006, 3, 5)}};
+  for (const auto& c : cases) {
+    for (TDateEdit* date : {form_->DBDateEdit1, form_->DBDateEdit2}) {
+      date->Edit()->setFocus();
+      date->Edit()->setText(QString::fromLatin1(c.typed));
+      form_->EditFAKTURA->setFocus();
+      QApplication::processEvents();
+      EXPECT_EQ(date->Date(), c.stored) << c.typed;
+    }
+    EXPECT_EQ(form_->Dbf5.FieldByName("porizeno").AsDateTime(), c.stored) << c.typed;
+    EXPECT_EQ(form_->Dbf5.FieldByName("zaplacena").AsDateTime(), c.stored) << c.typed;
+  }
+}
+
+TEST_F(RecordFormTest, LeavingQuantityOrFeeComputesTheSum) {
+  form_->Novdoklad1Click();
+  TypeAndLeave(form_->EditVAHA, "2,5", form_->EditPOPLATEK);
+  EXPECT_EQ(form_->Dbf5.FieldByName("suma").AsFloat(), 0);  // no fee yet
+  TypeAndLeave(form_->EditPOPLATEK, "100", form_->EditPOZNAMKA);
+  EXPECT_EQ(form_->Dbf5.FieldByName("suma").AsFloat(), 250);
+  EXPECT_EQ(form_->EditSUMA->text(), "250");
+  TypeAndLeave(form_->EditVAHA, "0,3", form_->EditPOZNAMKA);
+  EXPECT_EQ(form_->EditSUMA->text(), "30");
+}
+
+TEST_F(RecordFormTest, ApplicantCodeIsLookedUpInThePartnerList) {
+  form_->Novdoklad1Click();
+  TScriptedDotaz answers({mrOk});
+  TypeAndLeave(form_->EditZADATEL, "9999", form_->EditICO);
+  ASSERT_EQ(answers.Shown().size(), 1u);
+  EXPECT_EQ(answers.Shown()[0].text, "Kod " + W("žadatele") + " 9999 nenalezen!");
+  EXPECT_EQ(answers.Shown()[0].icon, TMsgIcon::Warning);
+  EXPECT_EQ(Field("zadatel"), "9999");
+  EXPECT_EQ(QApplication::focusWidget(), form_->EditICO);
+
+  TypeAndLeave(form_->EditZADATEL, "0200", form_->EditICO);
+  EXPECT_EQ(Field("ico"), "87654321");
+  EXPECT_EQ(Field("nazevpodni"), "Agro s.r.o.");
+  EXPECT_EQ(Field("kodpar"), "P0200");
+  EXPECT_EQ(QApplication::focusWidget(), form_->EditSMLOUVA);
+
+  // On the way to "Zpět" or to "<" nothing is looked up.
+  for (QWidget* next : {static_cast<QWidget*>(form_->suiButton16), static_cast<QWidget*>(form_->BtnA)}) {
+    TypeAndLeave(form_->EditZADATEL, "8888", next);
+  }
+  EXPECT_EQ(answers.Shown().size(), 1u);
+}
+
+TEST_F(RecordFormTest, PickersCopyExactlyTheirFieldsAsText) {
+  form_->Novdoklad1Click();
+  form_->BtnAClick();
+  EXPECT_EQ(host_->partner_panel->PopWidth(), 900);
+  EXPECT_TRUE(host_->partner_panel->Popped());
+  EXPECT_TRUE(host_->partner_panel->StayOn());
+  form_->Partneri->TitleClick(form_->Partneri->Grid()->model()->columnCount() - 1);  // "Kod partnera"
+  EXPECT_EQ(host_->searched, std::vector<std::string>{"kodpar"});
+  host_->partners.Locate("zadatel", Variant("0123"), 0);
+  form_->Partneri->PrevzitClick();
+  EXPECT_FALSE(host_->partner_panel->StayOn());
+  EXPECT_FALSE(host_->partner_panel->Popped());
+  EXPECT_EQ(Field("zadatel"), "0123");
+  EXPECT_EQ(Field("nazevpodni"), W("Osiva Žatec a.s."));
+  EXPECT_EQ(QApplication::focusWidget(), form_->EditSMLOUVA);
+
+  TypeAndLeave(form_->EditPOPLATEK, "7", form_->EditPOZNAMKA);
+  form_->suiButton12Click();
+  EXPECT_TRUE(host_->price_panel->StayOn());
+  form_->Cenik->PrevzitClick();
+  EXPECT_EQ(Field("nomenkla"), "N200");
+  EXPECT_EQ(Field("nazevosiva"), W("Ječmen jarní"));
+  EXPECT_EQ(Field("mj"), "t");
+  EXPECT_EQ(Field("druh"), "123");
+  EXPECT_EQ(Field("odruda"), "O7");
+  EXPECT_EQ(Field("stupen"), "C1");
+  EXPECT_EQ(Field("naz_dru"), W("ječmen"));
+  EXPECT_EQ(Field("naz_odru"), "Bojos");
+  EXPECT_EQ(Field("poplatek"), "7");  // the fee is never taken from the price list
+  EXPECT_EQ(QApplication::focusWidget(), form_->EditVAHA);
+}
+
+TEST_F(RecordFormTest, ZrusitDeletesTheOpenedRecordByIdOnly) {
+  const std::string first = Insert("0123", "first");
+  const std::string second = Insert("0200", "second");
+  host_->selected = second;
+
+  form_->Novdoklad1Click();  // a new record carries the id it was copied from
+  TScriptedDotaz answers({mrNo, mrOk});
+  form_->suiButton22Click();
+  EXPECT_TRUE(answers.Shown().empty());
+  EXPECT_EQ(Rows().size(), 2u);
+  EXPECT_EQ(host_->list_states, 1);
+
+  form_->suiDBGrid1DblClick();
+  form_->suiButton22Click();  // "Zpět"
+  EXPECT_EQ(Rows().size(), 2u);
+  form_->suiButton22Click();
+  ASSERT_EQ(answers.Shown().size(), 2u);
+  EXPECT_EQ(answers.Shown()[1].text, W("Opravdu zrušit záznam?"));
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(0, rows[0].find('|')), first);
+  EXPECT_EQ(host_->list_states, 2);
+}
+
+TEST_F(RecordFormTest, ClearedEditStillReplacesItsRecord) {
+  const std::string id = Insert("0123", "old");
+  host_->selected = id;
+  form_->suiDBGrid1DblClick();
+  TScriptedDotaz answers({mrOk, mrOk});
+  form_->suiButton21Click();
+  EXPECT_EQ(form_->EditZADATEL->text(), "");
+  EXPECT_EQ(form_->EditPOZNAMKA->text(), "");
+  EXPECT_EQ(form_->DBDateEdit1->Date(), Date());
+  EXPECT_EQ(form_->DBDateEdit2->Date(), EncodeDate(1900, 1, 1));
+  EXPECT_EQ(QApplication::focusWidget(), form_->EditICO);
+  TypeAndLeave(form_->EditZADATEL, "0200", form_->EditICO);
+  form_->suiButton15Click();
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].substr(0, rows[0].find('|')), id);
+  EXPECT_EQ(rows[0].substr(rows[0].find('|'), 6), "|0200|");
+  EXPECT_EQ(host_->ends, 0);
+}
+
+TEST_F(RecordFormTest, FailingInsertOfAnEditIsLoggedAsStatementTwoAndEndsTheProgram) {
+  const std::string id = Insert("0123", "old");
+  host_->selected = id;
+  form_->suiDBGrid1DblClick();
+  db_.Execute("alter table zarnzada drop column mj");  // the insert names it
+  TScriptedDotaz answers({mrOk, mrOk});
+  EXPECT_THROW(form_->suiButton15Click(), EServerError);
+
+  std::vector<std::string> log;
+  ASSERT_TRUE(ReadTextLines(kZarnErr, &log));
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(log[0], std::string(37, '-'));
+  EXPECT_EQ(log[2], "radek 2");
+  EXPECT_EQ(log[3].substr(0, 6), "chyba ");
+  EXPECT_NE(log[3].find("mj"), std::string::npos);
+  EXPECT_EQ(log[4], "--");
+  const std::vector<std::string> script(log.begin() + 5, log.end());
+  ASSERT_EQ(script.size(), 3u + 5 + 22 + 4);  // delete, insert head, values, tail
+  EXPECT_EQ(script[0], "BEGIN;");
+  EXPECT_EQ(script[1], "delete from zarnzada where id = " + id);
+  EXPECT_EQ(script[3], "insert into zarnzada ");
+  EXPECT_EQ(script.back(), "COMMIT;");
+  EXPECT_EQ(answers.Shown().back().text, W("Nastala chyba SQL. Program bude ukončen."));
+  EXPECT_FALSE(db_.Connected());
+  EXPECT_EQ(host_->ends, 1);
+  EXPECT_EQ(host_->list_states, 0);  // the save was abandoned
+}
+
+}  // namespace
+}  // namespace zarn
