@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/atomic_file.h"
+
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -77,6 +79,15 @@ size_t FindKey(const std::vector<std::string>& lines, const SectionSpan& span, c
   return std::string::npos;
 }
 
+bool ReadFileBytes(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  *bytes = buffer.str();
+  return true;
+}
+
 std::optional<long long> ParseInteger(const std::string& text) {
   std::string t = Trim(text);
   int base = 10;
@@ -90,33 +101,66 @@ std::optional<long long> ParseInteger(const std::string& text) {
   return negative ? -v : v;
 }
 
+// The text of an INI file as it is rewritten: every line with its own line
+// end, so that lines the program does not change go back byte for byte
+// (a line ended by LF alone, or a last line without an end, stays so).
+struct IniText {
+  std::vector<std::string> lines;
+  std::vector<std::string> ends;
+};
+
+IniText SplitLines(const std::string& bytes) {
+  IniText text;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t nl = bytes.find('\n', start);
+    const bool ended = nl != std::string::npos;
+    if (!ended) nl = bytes.size();
+    const size_t end = nl > start && bytes[nl - 1] == '\r' ? nl - 1 : nl;
+    text.lines.push_back(bytes.substr(start, end - start));
+    text.ends.push_back(ended ? bytes.substr(end, nl + 1 - end) : std::string());
+    start = nl + 1;
+  }
+  return text;
+}
+
+// A missing or unreadable file reads as no lines.
+IniText ReadIniText(const std::string& path) {
+  std::string bytes;
+  return ReadFileBytes(path, &bytes) ? SplitLines(bytes) : IniText{};
+}
+
+// New lines end in CR LF; a last line that had no end gets one first.
+void InsertLine(IniText* text, size_t at, std::string line) {
+  if (at == text->lines.size() && at > 0 && text->ends.back().empty()) text->ends.back() = "\r\n";
+  text->lines.insert(text->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+  text->ends.insert(text->ends.begin() + static_cast<std::ptrdiff_t>(at), "\r\n");
+}
+
+void EraseLines(IniText* text, size_t from, size_t to) {
+  text->lines.erase(text->lines.begin() + static_cast<std::ptrdiff_t>(from), text->lines.begin() + static_cast<std::ptrdiff_t>(to));
+  text->ends.erase(text->ends.begin() + static_cast<std::ptrdiff_t>(from), text->ends.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+bool WriteIniText(const std::string& path, const IniText& text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.lines.size(); ++i) bytes += text.lines[i] + text.ends[i];
+  return ReplaceFileAtomically(path, bytes);
+}
+
 }  // namespace
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  lines->clear();
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) nl = text.size();
-    size_t end = nl;
-    if (end > start && text[end - 1] == '\r') --end;
-    lines->push_back(text.substr(start, end - start));
-    start = nl + 1;
-  }
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) return false;
+  *lines = SplitLines(bytes).lines;
   return true;
 }
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const auto& line : lines) out << line << "\r\n";
-  out.flush();
-  return static_cast<bool>(out);
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return ReplaceFileAtomically(path, bytes);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
@@ -156,26 +200,25 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 }
 
 bool TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  std::vector<std::string> lines;
-  ReadTextLines(path_, &lines);
-  const std::string line = key + "=" + value;
-  SectionSpan span = FindSection(lines, section);
+  IniText text = ReadIniText(path_);
+  std::string line = key + "=" + value;
+  const SectionSpan span = FindSection(text.lines, section);
   if (span.header == std::string::npos) {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + section + "]");
-    lines.push_back(line);
-    return WriteTextLines(path_, lines);
+    if (!text.lines.empty() && !Trim(text.lines.back()).empty()) InsertLine(&text, text.lines.size(), "");
+    InsertLine(&text, text.lines.size(), "[" + section + "]");
+    InsertLine(&text, text.lines.size(), std::move(line));
+    return WriteIniText(path_, text);
   }
-  const size_t at = FindKey(lines, span, key);
+  const size_t at = FindKey(text.lines, span, key);
   if (at != std::string::npos) {
-    lines[at] = line;
+    text.lines[at] = std::move(line);
   } else {
     // A new key goes after the last non-blank line of its section.
     size_t insert = span.end;
-    while (insert > span.begin && Trim(lines[insert - 1]).empty()) --insert;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert), line);
+    while (insert > span.begin && Trim(text.lines[insert - 1]).empty()) --insert;
+    InsertLine(&text, insert, std::move(line));
   }
-  return WriteTextLines(path_, lines);
+  return WriteIniText(path_, text);
 }
 
 bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -187,21 +230,19 @@ bool TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 }
 
 bool TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-  std::vector<std::string> lines;
-  if (!ReadTextLines(path_, &lines)) return true;
-  const size_t at = FindKey(lines, FindSection(lines, section), key);
+  IniText text = ReadIniText(path_);
+  const size_t at = FindKey(text.lines, FindSection(text.lines, section), key);
   if (at == std::string::npos) return true;
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
-  return WriteTextLines(path_, lines);
+  EraseLines(&text, at, at + 1);
+  return WriteIniText(path_, text);
 }
 
 bool TIniFile::EraseSection(const std::string& section) {
-  std::vector<std::string> lines;
-  if (!ReadTextLines(path_, &lines)) return true;
-  const SectionSpan span = FindSection(lines, section);
+  IniText text = ReadIniText(path_);
+  const SectionSpan span = FindSection(text.lines, section);
   if (span.header == std::string::npos) return true;
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span.header), lines.begin() + static_cast<std::ptrdiff_t>(span.end));
-  return WriteTextLines(path_, lines);
+  EraseLines(&text, span.header, span.end);
+  return WriteIniText(path_, text);
 }
 
 }  // namespace zarn

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "platform/testing/file_size_limit.h"
+
 namespace zarn {
 namespace {
 
@@ -59,6 +61,32 @@ TEST_F(IniFileTest, WritingAKeyKeepsEveryOtherLine) {
   EXPECT_EQ(Read(),
             "; kept\r\n[TForm1]\r\nEditIP_Text=10.1.1.1\r\nOther=1\r\nNew=n\r\n\r\n[UpdateTable]\r\nadresar=x\r\n"
             "\r\n[Dnes]\r\nDatum=11.12.2026\r\n");
+}
+
+TEST_F(IniFileTest, LinesThatAWriteDoesNotChangeKeepTheirBytes) {
+  // Another program's section with LF line ends and a last line without an end.
+  const std::string foreign = "[Tarvol]\nCesta=c:\\tromix\n\n[Dnes]\r\nDatum=1.2.2026\r\n[Konec]\nx=1";
+  Write(foreign);
+  TIniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("Dnes", "Datum", "11.12.2026"));
+  EXPECT_EQ(Read(), "[Tarvol]\nCesta=c:\\tromix\n\n[Dnes]\r\nDatum=11.12.2026\r\n[Konec]\nx=1");
+  ASSERT_TRUE(ini.WriteString("Konec", "y", "2"));
+  EXPECT_EQ(Read(), "[Tarvol]\nCesta=c:\\tromix\n\n[Dnes]\r\nDatum=11.12.2026\r\n[Konec]\nx=1\r\ny=2\r\n");
+  ASSERT_TRUE(ini.DeleteKey("Dnes", "Datum"));
+  ASSERT_TRUE(ini.EraseSection("Konec"));
+  EXPECT_EQ(Read(), "[Tarvol]\nCesta=c:\\tromix\n\n[Dnes]\r\n");
+}
+
+TEST_F(IniFileTest, AWriteOnAFullDiskLeavesTheFileWhole) {
+  const std::string before = "[UpdateTable]\r\nadresar=" + std::string(200, '1') + "\r\n";
+  Write(before);
+  TIniFile ini(path_);
+  {
+    FileSizeLimit full_disk(100);
+    EXPECT_FALSE(ini.WriteString("UpdateTable", "cenik", "2"));
+    EXPECT_FALSE(WriteTextLines(path_, {"x", std::string(200, 'y')}));
+  }
+  EXPECT_EQ(Read(), before);
 }
 
 TEST_F(IniFileTest, WritingCreatesTheFileAndKeepsWindows1250Bytes) {
