@@ -95,7 +95,17 @@ TFormatSettings& FormatSettings() {
   return settings;
 }
 
-void InitFormatSettingsFromLocale() { FormatSettings() = FromLocale(QLocale()); }
+// A workstation without a locale of its own (unset, C or POSIX, as on many
+// servers and containers) gets the Czech one that the programs' texts, figures
+// and sort order are made for; a locale that the user has chosen is kept.
+void UseCzechWhenNoLocaleIsSet() {
+  if (QLocale().language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+}
+
+void InitFormatSettingsFromLocale() {
+  UseCzechWhenNoLocaleIsSet();
+  FormatSettings() = FromLocale(QLocale());
+}
 
 TFormatSettings CzechFormatSettings() {
   TFormatSettings s;

@@ -35,6 +35,9 @@ TFormatSettings& FormatSettings();
 // Reads the workstation's locale (QLocale(), the system locale unless a
 // default was set) into FormatSettings(). Two-digit years of the
 // locale's short date are widened to four so that stored dates stay exact.
+// When that locale is unset, C or POSIX, Czech is made the default locale
+// first, so that number and date formats and the collation of sorts and
+// comparisons are Czech.
 void InitFormatSettingsFromLocale();
 
 // Czech settings as on the workstations the programs were designed for.
