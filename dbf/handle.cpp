@@ -6,6 +6,7 @@
 
 #include "dbf/errors.h"
 #include "dbf/expr/db_parser.h"
+#include "dbf/table_swap.h"
 
 namespace zarn {
 
@@ -73,7 +74,8 @@ TDbfHandle::TDbfHandle(std::string file_name, bool read_only, bool exclusive, co
   const TDbfOpenOptions& o = options != nullptr ? *options : defaults;
   SetCodePage(ascii_ANSI);
   filter_ = std::make_unique<TDsDbParser>(this);
-  status_ = OpenFile(o.create);
+  // A table whose files a kill left half swapped is made whole before it is read.
+  status_ = o.create || CompleteInterruptedSwap(file_name_) == kDbfOk ? OpenFile(o.create) : kDbfCannotOpen;
   header_ = std::make_unique<TDbfHeader>(this, &file_);
   blob_ = std::make_unique<TDbfBlobHandle>(this);
   if (o.create) {
