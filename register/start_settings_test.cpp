@@ -22,7 +22,7 @@ struct IniValue {
 struct Case {
   const char* name;
   std::vector<IniValue> stored;
-  TNastaveniStartu expected;
+  StartSettings expected;
 };
 
 TEST(StartSettingsTest, OwnIniThenLogOnWithTheValueSoFarAsDefault) {
@@ -58,16 +58,16 @@ TEST(StartSettingsTest, OwnIniThenLogOnWithTheValueSoFarAsDefault) {
     const std::string tarvol_ini = (dir / "Tarvol05.ini").string();
     for (const IniValue& v : c.stored)
       TIniFile(std::string(v.file) == "zarn" ? zarn_ini : tarvol_ini).WriteString(v.section, v.key, v.value);
-    const TNastaveniStartu got = NactiNastaveniStartu(zarn_ini, tarvol_ini);
-    const TNastaveniStartu& want = c.expected;
+    const StartSettings got = readStartSettings(zarn_ini, tarvol_ini);
+    const StartSettings& want = c.expected;
     EXPECT_EQ(got.HostName, want.HostName) << c.name;
     EXPECT_EQ(got.User, want.User) << c.name;
     EXPECT_EQ(got.Password, want.Password) << c.name;
     EXPECT_EQ(got.Database, want.Database) << c.name;
     EXPECT_EQ(got.SqlPort, want.SqlPort) << c.name;
     EXPECT_EQ(got.OpenPort, want.OpenPort) << c.name;
-    EXPECT_EQ(got.CisloPC, want.CisloPC) << c.name;
-    EXPECT_EQ(got.TestVerze, want.TestVerze) << c.name;
+    EXPECT_EQ(got.workstationNumber, want.workstationNumber) << c.name;
+    EXPECT_EQ(got.checkVersion, want.checkVersion) << c.name;
   }
   fs::remove_all(dir);
 }

@@ -21,19 +21,19 @@ class DayMarkerTest : public ::testing::Test {
 };
 
 TEST_F(DayMarkerTest, FirstStartGivesFalseAndSecondStartTrue) {
-  EXPECT_FALSE(UzDnesSpusteno("zarn"));
-  EXPECT_FALSE(TarvolUzDnes());
+  EXPECT_FALSE(FirstStartToday("zarn"));
+  EXPECT_FALSE(FamilyStartedToday());
   EXPECT_EQ(TIniFile("zarn.ini").ReadString("Dnes", "Datum", ""), DateToStr(Date()));
   EXPECT_EQ(TIniFile("../Tarvol05.ini").ReadString("Tarvol-Dnes", "Datum", ""), DateToStr(Date()));
-  EXPECT_TRUE(UzDnesSpusteno("zarn"));
-  EXPECT_TRUE(TarvolUzDnes());
+  EXPECT_TRUE(FirstStartToday("zarn"));
+  EXPECT_TRUE(FamilyStartedToday());
 }
 
 TEST_F(DayMarkerTest, YesterdayOrAnotherDateFormatCountsAsFirstStart) {
   TIniFile own("zarn.ini");
   for (const std::string& stored : {DateToStr(Date() - 1), FormatDateTime("yyyy-mm-dd", Date()), std::string("garbage")}) {
     own.WriteString("Dnes", "Datum", stored);
-    EXPECT_FALSE(UzDnesSpusteno("zarn")) << stored;
+    EXPECT_FALSE(FirstStartToday("zarn")) << stored;
     EXPECT_EQ(own.ReadString("Dnes", "Datum", ""), DateToStr(Date()));
   }
 }
@@ -41,7 +41,7 @@ TEST_F(DayMarkerTest, YesterdayOrAnotherDateFormatCountsAsFirstStart) {
 TEST_F(DayMarkerTest, MarkerKeepsTheRestOfTheSharedFile) {
   TIniFile shared("../Tarvol05.ini");
   shared.WriteString("LogON", "IP", "10.0.0.5");
-  TarvolUzDnes();
+  FamilyStartedToday();
   EXPECT_EQ(shared.ReadString("LogON", "IP", ""), "10.0.0.5");
 }
 

@@ -4,17 +4,17 @@
 
 #include "platform/ini_file.h"
 #include "services/query.h"
+#include "updater/stored_names.h"
 
 namespace zarn {
 
 namespace {
-constexpr char kSekce[] = "UpdateTable";
-constexpr double kSekundaVeDnech = 1.0 / 86400.0;
+constexpr double kSecondInDays = 1.0 / 86400.0;
 }  // namespace
 
-bool MaKontroluZmeny(const std::string& tabulka) { return tabulka == "adresar" || tabulka == "cenik"; }
+bool hasChangeCheck(const std::string& tabulka) { return tabulka == "adresar" || tabulka == "cenik"; }
 
-TDateTime CasZmenyTabulky(TServerConnection& spojeni, const std::string& tabulka) {
+TDateTime tableChangeTime(TServerConnection& spojeni, const std::string& tabulka) {
   TServerQuery dotaz(spojeni);
   dotaz.SetText("SHOW TABLE STATUS LIKE '" + tabulka + "'");
   dotaz.Open();
@@ -23,14 +23,14 @@ TDateTime CasZmenyTabulky(TServerConnection& spojeni, const std::string& tabulka
   return cas.IsNull() ? 0 : cas.AsDateTime();
 }
 
-bool TabulkaBezeZmeny(TServerConnection& spojeni, const std::string& tabulka, TIniFile& zembu) {
-  const TDateTime na_serveru = CasZmenyTabulky(spojeni, tabulka);
-  const std::string zapsano = zembu.ReadString(kSekce, tabulka, "");
+bool tableUnchanged(TServerConnection& spojeni, const std::string& tabulka, TIniFile& zembu) {
+  const TDateTime na_serveru = tableChangeTime(spojeni, tabulka);
+  const std::string zapsano = zembu.ReadString(stored::kChangeStampSection, tabulka, "");
   const TDateTime minule = TryStrToDateTime(zapsano).value_or(Date() - 999);
-  zembu.WriteString(kSekce, tabulka, DateTimeToStr(na_serveru));
+  zembu.WriteString(stored::kChangeStampSection, tabulka, DateTimeToStr(na_serveru));
   // The stamp went through text with whole seconds; the server's time has no
   // finer part either, so half a second tells equal from different.
-  return std::fabs(na_serveru - minule) < kSekundaVeDnech / 2;
+  return std::fabs(na_serveru - minule) < kSecondInDays / 2;
 }
 
 }  // namespace zarn

@@ -6,7 +6,7 @@
 
 namespace zarn {
 
-std::string PevnyVyber(const std::string& tabulka) {
+std::string fixedSelection(const std::string& tabulka) {
   if (tabulka == "adresar") return "ICO, NAZEVPODNI, SIDLO, ULICECISLO, PSC, POSTA, KODPAR, KOD_PLATCE";
   if (tabulka == "cenik")
     return "NOMENKLA, NAZEVOSIVA, MJ, NC, PC, DAN, KOEF, DRUH, ODRUDA, STUPEN, NAZ_DRU, NAZ_ODRU, DALSIROZDE, VAHAO";
@@ -14,7 +14,7 @@ std::string PevnyVyber(const std::string& tabulka) {
   return "";
 }
 
-std::string SloupceTabulky(TServerConnection& spojeni, const std::string& tabulka,
+std::string tableColumns(TServerConnection& spojeni, const std::string& tabulka,
                            const std::vector<std::string>& vynechat) {
   TServerQuery dotaz(spojeni);
   dotaz.SetText("SHOW FIELDS FROM " + tabulka);
@@ -32,26 +32,26 @@ std::string SloupceTabulky(TServerConnection& spojeni, const std::string& tabulk
   return sloupce;
 }
 
-std::string SloupceExportu(TServerConnection& spojeni, const std::string& tabulka, bool vyber) {
+std::string exportColumns(TServerConnection& spojeni, const std::string& tabulka, bool vyber) {
   if (vyber) {
-    std::string pevny = PevnyVyber(tabulka);
+    std::string pevny = fixedSelection(tabulka);
     if (!pevny.empty()) return pevny;
   }
-  return SloupceTabulky(spojeni, tabulka, {"id"});
+  return tableColumns(spojeni, tabulka, {"id"});
 }
 
-std::string SloupcePredani(TServerConnection& spojeni, const std::string& tabulka) {
-  if (tabulka == "adresar") return SloupceTabulky(spojeni, tabulka, {"lic_vnitro", "id"});
-  return SloupceTabulky(spojeni, tabulka, {"id"});
+std::string handOverColumns(TServerConnection& spojeni, const std::string& tabulka) {
+  if (tabulka == "adresar") return tableColumns(spojeni, tabulka, {"lic_vnitro", "id"});
+  return tableColumns(spojeni, tabulka, {"id"});
 }
 
-std::string DotazNaTabulku(const std::string& tabulka, const std::string& sloupce) {
+std::string tableQuery(const std::string& tabulka, const std::string& sloupce) {
   std::string dotaz = "select " + sloupce + " from " + tabulka;
   if (tabulka == "ku") dotaz += "\norder by nazev";
   return dotaz;
 }
 
-void PrestavPraci(TServerConnection& spojeni) {
+void rebuildWorkTable(TServerConnection& spojeni) {
   spojeni.Execute("DROP TABLE IF EXISTS prace");
   // One statement over four lines; "" is an empty text, since the session's
   // sql_mode is empty.

@@ -23,13 +23,13 @@ namespace {
 
 // The new file's name while it is written: the table's own with a leading
 // "~", in the same folder so that the final rename stays on one disk.
-std::string NazevRozpracovane(const std::string& tabulka) { return "~" + tabulka; }
+std::string unfinishedName(const std::string& tabulka) { return "~" + tabulka; }
 
 const char* const kPriponyMemo[] = {".dbt", ".fpt"};
 
 fs::path SMemoPriponou(fs::path dbf, const char* pripona) { return dbf.replace_extension(pripona); }
 
-void SmazRozpracovanou(const fs::path& dbf) {
+void deleteUnfinished(const fs::path& dbf) {
   std::error_code ignored;
   fs::remove(dbf, ignored);
   for (const char* pripona : kPriponyMemo) fs::remove(SMemoPriponou(dbf, pripona), ignored);
@@ -37,7 +37,7 @@ void SmazRozpracovanou(const fs::path& dbf) {
 
 // Moves the finished file (and its memo) over the old one. An old memo that
 // the new table has no use for goes with the old file.
-void NahradSoubor(const fs::path& nova, const fs::path& stara) {
+void replaceFile(const fs::path& nova, const fs::path& stara) {
   for (const char* pripona : kPriponyMemo) {
     const fs::path nove_memo = SMemoPriponou(nova, pripona);
     const fs::path stare_memo = SMemoPriponou(stara, pripona);
@@ -83,20 +83,20 @@ std::vector<int> PoleTypu(const TDataSet& tabulka, std::initializer_list<TFieldT
 
 }  // namespace
 
-void DefiniceNoveDbf(const TFieldDefs& pametova, TFieldDefs& dbf) {
+void newDbfFieldDefs(const TFieldDefs& pametova, TFieldDefs& dbf) {
   dbf.Assign(pametova);
   for (int i = 0; i < dbf.Count(); ++i) {
     TFieldDef& definice = dbf[i];
-    if (definice.DataType() == ftString && definice.Size() > kNejdelsiZnakovePole) {
+    if (definice.DataType() == ftString && definice.Size() > kLongestTextField) {
       definice.SetDataType(ftMemo);
       definice.SetSize(0);
     }
   }
 }
 
-void KopirujDoNoveDbf(TDataSet& dotaz, TDsDatabase& slozka, const std::string& tabulka,
-                      const TPrubehKopie& prubeh) {
-  VytvorSlozku(slozka.DatabaseName());
+void copyToNewDbf(TDataSet& dotaz, TDsDatabase& slozka, const std::string& tabulka,
+                      const CopyProgress& prubeh) {
+  CreateFolder(slozka.DatabaseName());
   TDsMemTable pametova;
   pametova.CopyFromDataSet(dotaz, 0, cmReplace);
   if (!pametova.Active()) pametova.Open();
@@ -111,12 +111,12 @@ void KopirujDoNoveDbf(TDataSet& dotaz, TDsDatabase& slozka, const std::string& t
 
   TDsDbfTable dbf;
   dbf.SetDatabase(&slozka);
-  dbf.SetTableName(NazevRozpracovane(tabulka));
+  dbf.SetTableName(unfinishedName(tabulka));
   dbf.SetCodePage(ascii_ANSI);
   dbf.SetExclusive(true);
   const fs::path rozpracovana = dbf.TablePathName();
   try {
-    DefiniceNoveDbf(pametova.FieldDefs(), dbf.FieldDefs());
+    newDbfFieldDefs(pametova.FieldDefs(), dbf.FieldDefs());
     dbf.CreateTable();
     dbf.Open();
     const int celkem = pametova.RecordCount();
@@ -130,10 +130,10 @@ void KopirujDoNoveDbf(TDataSet& dotaz, TDsDatabase& slozka, const std::string& t
     const std::vector<int> memo_pole = PoleTypu(dbf, {ftMemo, ftBlob});
     if (!memo_pole.empty()) ZapisMemo(dbf, pametova, memo_pole);
     dbf.Close();
-    NahradSoubor(rozpracovana, cil);
+    replaceFile(rozpracovana, cil);
   } catch (...) {
     dbf.Close();
-    SmazRozpracovanou(rozpracovana);
+    deleteUnfinished(rozpracovana);
     throw;
   }
 }

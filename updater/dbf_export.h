@@ -13,15 +13,15 @@ class TDsDatabase;
 class TFieldDefs;
 
 // Called after each row written: rows written so far, rows in all.
-using TPrubehKopie = std::function<void(int hotovo, int celkem)>;
+using CopyProgress = std::function<void(int hotovo, int celkem)>;
 
 // The longest text a DBF character field holds.
-inline constexpr int kNejdelsiZnakovePole = 254;
+inline constexpr int kLongestTextField = 254;
 
 // The definitions of the new file from those of the memory table: the same
 // fields in the same order, except that a text longer than a character field
 // can hold becomes a memo, so that no text is cut.
-void DefiniceNoveDbf(const TFieldDefs& pametova, TFieldDefs& dbf);
+void newDbfFieldDefs(const TFieldDefs& pametova, TFieldDefs& dbf);
 
 // Loads every row of the open `dotaz` into a memory table (its structure
 // included) and writes them into a new "<tabulka>.dbf" of `slozka`
@@ -33,7 +33,7 @@ void DefiniceNoveDbf(const TFieldDefs& pametova, TFieldDefs& dbf);
 // it only when complete, while the old file is held exclusively; so a file
 // that another program holds, or a copy that fails part-way, raises the
 // error and leaves the old file (and its memo) as it was.
-void KopirujDoNoveDbf(TDataSet& dotaz, TDsDatabase& slozka, const std::string& tabulka,
-                      const TPrubehKopie& prubeh);
+void copyToNewDbf(TDataSet& dotaz, TDsDatabase& slozka, const std::string& tabulka,
+                      const CopyProgress& prubeh);
 
 }  // namespace zarn

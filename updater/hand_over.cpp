@@ -18,12 +18,12 @@ namespace {
 
 // Text fields of every row in tarvol's code page; memos and other fields as
 // they are.
-void PrevedTextyDoKamenickeho(TDsMemTable& radky) {
+void convertTextsToKamenicky(TDsMemTable& radky) {
   for (radky.First(); !radky.Eof(); radky.Next()) {
     radky.Edit();
     for (int i = 0; i < radky.FieldCount(); ++i) {
       TField& pole = radky.Fields()[i];
-      if (pole.DataType() == ftString && !pole.IsNull()) pole.SetAsString(DoKamenickeho(pole.AsString()));
+      if (pole.DataType() == ftString && !pole.IsNull()) pole.SetAsString(toKamenicky(pole.AsString()));
     }
     radky.Post();
   }
@@ -31,18 +31,18 @@ void PrevedTextyDoKamenickeho(TDsMemTable& radky) {
 
 }  // namespace
 
-void DoTarvol(TAktualizace& a, const std::string& tabulka) {
-  TServerQuery dotaz(a.Spojeni);
-  dotaz.SetText(DotazNaTabulku(tabulka, SloupcePredani(a.Spojeni, tabulka)));
+void handOver(UpdateAction& a, const std::string& tabulka) {
+  TServerQuery dotaz(a.connection);
+  dotaz.SetText(tableQuery(tabulka, handOverColumns(a.connection, tabulka)));
   dotaz.Open();
-  FormatSettings().ShortDateFormat = kFormatDataDbf;
+  FormatSettings().ShortDateFormat = kDbfDateFormat;
   TDsMemTable radky;
   radky.CopyFromDataSet(dotaz, 0, cmReplace);
   if (!radky.Active()) radky.Open();
-  PrevedTextyDoKamenickeho(radky);
+  convertTextsToKamenicky(radky);
 
   TDsDbfTable soubor;
-  soubor.SetDatabase(&a.Slozka);
+  soubor.SetDatabase(&a.folder);
   soubor.SetTableName(tabulka + ".dbf");
   soubor.SetExclusive(true);
   soubor.SetCodePage(ascii_ANSI);
@@ -54,20 +54,20 @@ void DoTarvol(TAktualizace& a, const std::string& tabulka) {
     soubor.Append();
     KopirujZaznam(radky, soubor, /*by_name=*/true);
     soubor.Post();
-    if (a.Prubeh) a.Prubeh(++hotovo, celkem);
+    if (a.progress) a.progress(++hotovo, celkem);
   }
   radky.Close();
   soubor.Close();
   dotaz.Close();
-  if (a.Interaktivni && a.Zprava) a.Zprava(ZpravaDokonceno(tabulka), TMsgIcon::Information);
+  if (a.interactive && a.report) a.report(doneMessage(tabulka), MessageIcon::Information);
 }
 
-void SpustTarvol(const std::string& slozka) {
+void startTarvol(const std::string& slozka) {
   std::error_code chyba;
   const std::filesystem::path vlastni = std::filesystem::current_path(chyba);
   std::filesystem::current_path(slozka, chyba);
   if (chyba) return;
-  SpustProgram(std::string("\"") + kProgramTarvol + "\" \"index\"", /*hidden=*/false, /*wait=*/true);
+  RunProgram(std::string("\"") + kTarvolProgram + "\" \"index\"", /*hidden=*/false, /*wait=*/true);
   std::filesystem::current_path(vlastni, chyba);
 }
 

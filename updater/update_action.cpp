@@ -28,49 +28,49 @@ class TUlozenyFormatData {
   std::string ulozeny_;
 };
 
-void Zobraz(const TAktualizace& a, const std::string& text, TMsgIcon ikona) {
-  if (a.Zprava) a.Zprava(text, ikona);
+void Show(const UpdateAction& a, const std::string& text, MessageIcon ikona) {
+  if (a.report) a.report(text, ikona);
 }
 
-std::string DotazExportu(TAktualizace& a, const std::string& tabulka, bool vyber) {
+std::string DotazExportu(UpdateAction& a, const std::string& tabulka, bool vyber) {
   if (tabulka == "prace") {
-    PrestavPraci(a.Spojeni);
-    return kDotazPrace;
+    rebuildWorkTable(a.connection);
+    return kWorkTableQuery;
   }
-  return DotazNaTabulku(tabulka, SloupceExportu(a.Spojeni, tabulka, vyber));
+  return tableQuery(tabulka, exportColumns(a.connection, tabulka, vyber));
 }
 
 }  // namespace
 
-std::string ZpravaObsazeno(const std::string& tabulka) {
-  return Utf8ToWin1250("Číselník " + Velkymi(tabulka) + " nelze aktualizovat. Je obsazen.");
+std::string busyMessage(const std::string& tabulka) {
+  return Utf8ToWin1250("Číselník " + upperCase(tabulka) + " nelze aktualizovat. Je obsazen.");
 }
 
-std::string ZpravaDokonceno(const std::string& tabulka) {
-  return Utf8ToWin1250("Aktualizace souboru " + Velkymi(tabulka) + " dokončena.");
+std::string doneMessage(const std::string& tabulka) {
+  return Utf8ToWin1250("Aktualizace souboru " + upperCase(tabulka) + " dokončena.");
 }
 
-void Aktualizuj(TAktualizace& a, const std::string& tabulka, bool vyber, bool do_tarvolu) {
+void exportTable(UpdateAction& a, const std::string& tabulka, bool vyber, bool do_tarvolu) {
   TUlozenyFormatData format;
   if (do_tarvolu) {
-    DoTarvol(a, tabulka);
+    handOver(a, tabulka);
     return;
   }
-  if (MaKontroluZmeny(tabulka)) {
-    TIniFile zembu(a.ZembuIni);
-    if (TabulkaBezeZmeny(a.Spojeni, tabulka, zembu) && a.JenNove) return;
+  if (hasChangeCheck(tabulka)) {
+    TIniFile zembu(a.iniFile);
+    if (tableUnchanged(a.connection, tabulka, zembu) && a.onlyChanged) return;
   }
-  TServerQuery dotaz(a.Spojeni);
+  TServerQuery dotaz(a.connection);
   dotaz.SetText(DotazExportu(a, tabulka, vyber));
   dotaz.Open();
   try {
-    FormatSettings().ShortDateFormat = kFormatDataDbf;
-    KopirujDoNoveDbf(dotaz, a.Slozka, tabulka, a.Prubeh);
+    FormatSettings().ShortDateFormat = kDbfDateFormat;
+    copyToNewDbf(dotaz, a.folder, tabulka, a.progress);
   } catch (const std::exception&) {
-    Zobraz(a, ZpravaObsazeno(tabulka), TMsgIcon::Stop);
+    Show(a, busyMessage(tabulka), MessageIcon::Stop);
   }
   dotaz.Close();
-  if (a.Interaktivni) Zobraz(a, ZpravaDokonceno(tabulka), TMsgIcon::Information);
+  if (a.interactive) Show(a, doneMessage(tabulka), MessageIcon::Information);
 }
 
 }  // namespace zarn

@@ -9,10 +9,10 @@
 
 namespace zarn {
 
-Tpracuji::Tpracuji(QWidget* parent)
+BusyWindow::BusyWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       label_(new QLabel(this)),
-      bar_(new TGradientBar(this)) {
+      bar_(new GradientBar(this)) {
   setObjectName(QStringLiteral("pracuji"));
   setFixedSize(243, 66);
   setModal(false);
@@ -26,11 +26,11 @@ Tpracuji::Tpracuji(QWidget* parent)
   bar_->setGeometry((243 - 161) / 2, 42, 161, 14);
 }
 
-void Tpracuji::SetText(const std::string& text) { label_->setText(FromWin1250(text)); }
+void BusyWindow::SetText(const std::string& text) { label_->setText(FromWin1250(text)); }
 
-std::string Tpracuji::Text() const { return ToWin1250(label_->text()); }
+std::string BusyWindow::Text() const { return ToWin1250(label_->text()); }
 
-void Tpracuji::Ukaz() {
+void BusyWindow::Ukaz() {
   const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
   const QRect area = owner != nullptr ? owner->geometry() : QApplication::primaryScreen()->availableGeometry();
   move(area.center() - rect().center());

@@ -20,13 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const PlacementKeys kPlacement{"Left", "Top", "Width", "Height"};
+
 // A window with the three kinds of stored controls, like the settings window.
 struct SettingsLikeWindow {
   SettingsLikeWindow() {
-    EditIP->setObjectName("EditIP");
-    TestVerze->setObjectName("suiCheckBoxTestVerze");
     TestVerze->setChecked(true);
-    Label1->setObjectName("Label1");
   }
   QDialog window;
   QLineEdit* EditIP = new QLineEdit(&window);
@@ -50,26 +49,27 @@ class FormStorageTest : public ::testing::Test {
     return text.str();
   }
 
-  TFormStorage* StorageFor(SettingsLikeWindow& w) {
-    auto* storage = new TFormStorage(&w.window, ini);
-    storage->SetIniSection("TFmozno");
-    storage->StoredProps = {"EditIP.Text", "suiCheckBoxTestVerze.Checked", "Label1.Caption", "Missing.Text"};
+  FormStorage* StorageFor(SettingsLikeWindow& w) {
+    auto* storage = new FormStorage(&w.window, "TFmozno", ini);
+    storage->StoredControls = {{w.EditIP, StoredProperty::Text, "EditIP_Text"},
+                               {w.TestVerze, StoredProperty::Checked, "suiCheckBoxTestVerze_Checked"},
+                               {w.Label1, StoredProperty::Caption, "Label1_Caption"},
+                               {nullptr, StoredProperty::Text, "Missing_Text"}};
     return storage;
   }
 
   std::string ini;
 };
 
-TEST_F(FormStorageTest, SectionIsTheWindowClassNameWithoutNamespace) {
-  Tpracuji busy;
-  EXPECT_EQ(TFormStorage(&busy).IniSection(), "Tpracuji");
-  EXPECT_EQ(TFormStorage(&busy).IniFileName(), "zarn.ini");
-  EXPECT_EQ(StorageKey("EditIP", "Text"), "EditIP_Text");
+TEST_F(FormStorageTest, SectionIsTheStoredNameGiven) {
+  BusyWindow busy;
+  EXPECT_EQ(FormStorage(&busy, "Tpracuji").IniSection(), "Tpracuji");
+  EXPECT_EQ(FormStorage(&busy, "Tpracuji").IniFileName(), "zarn.ini");
 }
 
 TEST_F(FormStorageTest, WritesControlUnderscorePropertyKeysWithTheirTexts) {
   SettingsLikeWindow w;
-  TFormStorage* storage = StorageFor(w);
+  FormStorage* storage = StorageFor(w);
   w.EditIP->setText(QString::fromUtf8("server-č"));
   w.TestVerze->setChecked(false);
   w.Label1->setText("999");
@@ -109,8 +109,8 @@ TEST_F(FormStorageTest, PlacementOfAFixedDialogIsItsPositionOnly) {
   SettingsLikeWindow w;
   w.window.setFixedSize(260, 513);
   w.window.move(40, 50);
-  TFormStorage* storage = StorageFor(w);
-  storage->StorePlacement = true;
+  FormStorage* storage = StorageFor(w);
+  storage->StoredPlacement = kPlacement;
   ASSERT_TRUE(storage->SaveFormPlacement());
   TIniFile file(ini);
   EXPECT_EQ(file.ReadInteger("TFmozno", "Left", -1), 40);
@@ -118,8 +118,8 @@ TEST_F(FormStorageTest, PlacementOfAFixedDialogIsItsPositionOnly) {
   EXPECT_FALSE(file.ValueExists("TFmozno", "Width"));
   SettingsLikeWindow again;
   again.window.setFixedSize(260, 513);
-  TFormStorage* restore = StorageFor(again);
-  restore->StorePlacement = true;
+  FormStorage* restore = StorageFor(again);
+  restore->StoredPlacement = kPlacement;
   restore->RestoreFormPlacement();
   EXPECT_EQ(again.window.pos(), QPoint(40, 50));
 }

@@ -1,0 +1,79 @@
+#include "register/record_sql.h"
+
+#include <algorithm>
+
+#include "platform/dataset/dataset.h"
+#include "services/routines.h"
+#include "services/sql_quote.h"
+
+namespace zarn {
+
+std::string textSql(const TField& field) { return QuoteSql(field.AsString()); }
+
+std::string dateSql(const TField& field) { return "'" + SqlDate(field.AsDateTime()) + "'"; }
+
+std::string numberSql(const TField& field) {
+  std::string text = "0" + field.AsString();
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
+}
+
+std::string recordIdentifier(const std::string& cislo_pc, TDateTime moment) {
+  return cislo_pc + cislo_pc + FormatDateTime("yymmddhhnnss", moment);
+}
+
+namespace {
+
+// How one column's value is written into the insert.
+enum class FieldShape { Text, Datum, Cislo };
+
+struct RecordColumn {
+  const char* name;
+  FieldShape tvar;
+};
+
+// The columns of the insert before `identifik`, in the order of its column list.
+constexpr RecordColumn kColumns[] = {
+    {"zadatel", FieldShape::Text},    {"ico", FieldShape::Text},        {"nazevpodni", FieldShape::Text},
+    {"kodpar", FieldShape::Text},     {"rok", FieldShape::Text},        {"obdobi", FieldShape::Text},
+    {"porizeno", FieldShape::Datum},  {"partie", FieldShape::Text},     {"nomenkla", FieldShape::Text},
+    {"nazevosiva", FieldShape::Text}, {"druh", FieldShape::Text},       {"odruda", FieldShape::Text},
+    {"stupen", FieldShape::Text},     {"naz_dru", FieldShape::Text},    {"naz_odru", FieldShape::Text},
+    {"mnozstvi", FieldShape::Cislo},  {"poplatek", FieldShape::Cislo},  {"suma", FieldShape::Cislo},
+    {"poznamka", FieldShape::Text},   {"faktura", FieldShape::Text},    {"zaplacena", FieldShape::Datum},
+    {"smlouva", FieldShape::Text},
+};
+
+std::string foundValueLabel(const TField& field, FieldShape tvar) {
+  switch (tvar) {
+    case FieldShape::Text: return textSql(field);
+    case FieldShape::Datum: return dateSql(field);
+    case FieldShape::Cislo: return numberSql(field);
+  }
+  return {};
+}
+
+}  // namespace
+
+void addInsertStatement(const TDataSet& buffer, const std::string& identifik, std::vector<std::string>& lines) {
+  lines.push_back("insert into zarnzada ");
+  lines.push_back("(zadatel,ico,nazevpodni,kodpar,rok,obdobi,porizeno,");
+  lines.push_back("partie,nomenkla,nazevosiva,druh,odruda,stupen,naz_dru,naz_odru,");
+  lines.push_back("mnozstvi,poplatek,suma,poznamka,faktura,zaplacena,smlouva,identifik,mj)");
+  lines.push_back(" values(");
+  for (const RecordColumn& sloupec : kColumns) {
+    lines.push_back(foundValueLabel(buffer.FieldByName(sloupec.name), sloupec.tvar) + ",");
+  }
+  lines.push_back(QuoteSql(identifik) + ",");
+  lines.push_back(textSql(buffer.FieldByName("mj")) + ")");
+  lines.push_back(";");
+  lines.push_back("COMMIT;");
+}
+
+void addDeleteStatement(const std::string& id, std::vector<std::string>& lines) {
+  lines.push_back("BEGIN;");
+  lines.push_back("delete from zarnzada where id = " + id);
+  lines.push_back(";");
+}
+
+}  // namespace zarn
