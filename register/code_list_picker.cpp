@@ -1,11 +1,11 @@
 #include "register/code_list_picker.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dbf/memtable/mem_table.h"
 #include "platform/dataset/dataset_model.h"
@@ -14,16 +14,16 @@
 
 namespace zarn {
 
-CodeListPicker::CodeListPicker(SidePanel& panel, TDsMemTable& ciselnik, std::vector<PickerColumn> sloupce,
-               std::vector<CopiedField> prevzeti)
+CodeListPicker::CodeListPicker(SidePanel& panel, TDsMemTable& code_list, std::vector<PickerColumn> column_list,
+                               std::vector<CopiedField> copied_fields)
     : QWidget(panel.Content()),
       panel_(panel),
-      ciselnik_(ciselnik),
-      sloupce_(std::move(sloupce)),
-      prevzeti_(std::move(prevzeti)) {
+      code_list_(code_list),
+      columns_(std::move(column_list)),
+      copied_fields_(std::move(copied_fields)) {
   model_ = new TDataSetModel(nullptr, this);
   grid_ = new QTableView(this);
-  grid_->setObjectName(QStringLiteral("Grid"));
+  grid_->setObjectName(QStringLiteral("grid"));
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -31,13 +31,13 @@ CodeListPicker::CodeListPicker(SidePanel& panel, TDsMemTable& ciselnik, std::vec
   grid_->verticalHeader()->setDefaultSectionSize(18);
   grid_->verticalHeader()->setFixedWidth(12);
   grid_->setModel(model_);
-  prevzit_ = new QPushButton(QString::fromUtf8("Převzít"), this);
-  zpet_ = new QPushButton(QString::fromUtf8("Zpět"), this);
+  take_button_ = new QPushButton(QString::fromUtf8("Převzít"), this);
+  back_button_ = new QPushButton(QString::fromUtf8("Zpět"), this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(prevzit_);
-  buttons->addWidget(zpet_);
+  buttons->addWidget(take_button_);
+  buttons->addWidget(back_button_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid_, 1);
@@ -47,8 +47,8 @@ CodeListPicker::CodeListPicker(SidePanel& panel, TDsMemTable& ciselnik, std::vec
   host->setContentsMargins(0, 0, 0, 0);
   host->addWidget(this);
 
-  connect(prevzit_, &QPushButton::clicked, this, &CodeListPicker::take);
-  connect(zpet_, &QPushButton::clicked, this, &CodeListPicker::back);
+  connect(take_button_, &QPushButton::clicked, this, &CodeListPicker::take);
+  connect(back_button_, &QPushButton::clicked, this, &CodeListPicker::back);
   connect(grid_, &QTableView::doubleClicked, this, &CodeListPicker::take);
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CodeListPicker::titleClicked);
   connect(model_, &TDataSetModel::modelReset, this, &CodeListPicker::showColumns);
@@ -57,7 +57,7 @@ CodeListPicker::CodeListPicker(SidePanel& panel, TDsMemTable& ciselnik, std::vec
   connect(model_, &TDataSetModel::currentRowChanged, this, [this](int row) {
     if (row >= 0 && grid_->currentIndex().row() != row) grid_->selectRow(row);
   });
-  model_->SetDataSet(&ciselnik_);
+  model_->SetDataSet(&code_list_);
   showColumns();
 }
 
@@ -65,40 +65,40 @@ CodeListPicker::CodeListPicker(SidePanel& panel, TDsMemTable& ciselnik, std::vec
 // shows; fields that are not listed are hidden. A field the code list lacks
 // is left out of the grid (taking over a row names it in its error).
 void CodeListPicker::showColumns() {
-  if (!ciselnik_.Active()) return;
-  for (int i = 0; i < ciselnik_.FieldCount(); ++i) {
-    TField& field = ciselnik_.Fields()[i];
-    const auto listed = std::find_if(sloupce_.begin(), sloupce_.end(), [&](const PickerColumn& s) {
-      return ciselnik_.FindField(s.pole) == &field;
+  if (!code_list_.Active()) return;
+  for (int i = 0; i < code_list_.FieldCount(); ++i) {
+    TField& field = code_list_.Fields()[i];
+    const auto listed = std::find_if(columns_.begin(), columns_.end(), [&](const PickerColumn& s) {
+      return code_list_.FindField(s.field_name) == &field;
     });
-    if (listed == sloupce_.end()) {
+    if (listed == columns_.end()) {
       if (field.Visible()) field.SetVisible(false);
       continue;
     }
-    field.SetDisplayLabel(Utf8ToWin1250(listed->titulek));
+    field.SetDisplayLabel(Utf8ToWin1250(listed->heading));
   }
   QHeaderView* header = grid_->horizontalHeader();
   int visual = 0;
-  for (const PickerColumn& sloupec : sloupce_) {
-    const int column = model_->ColumnOf(ciselnik_.FindField(sloupec.pole));
+  for (const PickerColumn& column_entry : columns_) {
+    const int column = model_->ColumnOf(code_list_.FindField(column_entry.field_name));
     if (column < 0) continue;
     header->moveSection(header->visualIndex(column), visual++);
-    if (sloupec.sirka > 0) grid_->setColumnWidth(column, sloupec.sirka);
+    if (column_entry.width_px > 0) grid_->setColumnWidth(column, column_entry.width_px);
   }
 }
 
-void CodeListPicker::slideOut(int sirka) {
-  if (sirka > 0) panel_.SetPopWidth(sirka);
+void CodeListPicker::slideOut(int width_px) {
+  if (width_px > 0) panel_.SetPopWidth(width_px);
   panel_.Pop(false);
   panel_.SetStayOn(true);
   grid_->setFocus();
 }
 
 void CodeListPicker::take() {
-  if (target == nullptr || !ciselnik_.Active() || ciselnik_.IsEmpty()) return;
+  if (target == nullptr || !code_list_.Active() || code_list_.IsEmpty()) return;
   if (target->State() != dsEdit && target->State() != dsInsert) target->Edit();
-  for (const CopiedField& pole : prevzeti_) {
-    target->FieldByName(pole.do_).SetAsString(ciselnik_.FieldByName(pole.z).AsString());
+  for (const CopiedField& field_name : copied_fields_) {
+    target->FieldByName(field_name.to).SetAsString(code_list_.FieldByName(field_name.from).AsString());
   }
   back();
   if (afterTake) afterTake();
@@ -112,37 +112,38 @@ void CodeListPicker::back() {
 void CodeListPicker::titleClicked(int column) {
   TField* field = model_->FieldAt(column);
   if (field == nullptr) return;
-  ciselnik_.SortByFields(field->FieldName());
-  if (openSearch) openSearch(ciselnik_, *field);
+  code_list_.SortByFields(field->FieldName());
+  if (openSearch) openSearch(code_list_, *field);
 }
 
-CodeListPicker* makePartnerPicker(SidePanel& panel, TDsMemTable& partneri) {
-  return new CodeListPicker(panel, partneri,
-                    {{"ico", "IČO/stř."},
-                     {"nazevpodni", "Název"},
-                     {"sidlo", "Sídlo", 150},
-                     {"ulicecislo", "Ulice", 150},
-                     {"psc", "PSČ", 38},
-                     {"posta", "Pošta", 130},
-                     {"kodpar", "Kod partnera", 120}},
-                    {{"ico", "ico"}, {"nazevpodni", "nazevpodni"}, {"kodpar", "kodpar"}, {"zadatel", "zadatel"}});
+CodeListPicker* makePartnerPicker(SidePanel& panel, TDsMemTable& partners) {
+  return new CodeListPicker(
+      panel, partners,
+      {{"ico", "IČO/stř."},
+       {"nazevpodni", "Název"},
+       {"sidlo", "Sídlo", 150},
+       {"ulicecislo", "Ulice", 150},
+       {"psc", "PSČ", 38},
+       {"posta", "Pošta", 130},
+       {"kodpar", "Kod partnera", 120}},
+      {{"ico", "ico"}, {"nazevpodni", "nazevpodni"}, {"kodpar", "kodpar"}, {"zadatel", "zadatel"}});
 }
 
-CodeListPicker* makePriceListPicker(SidePanel& panel, TDsMemTable& cenik) {
-  return new CodeListPicker(panel, cenik,
-                    {{"NOMENKLA", "Nomenklatura", 80},
-                     {"NAZEVOSIVA", "Název osiva", 200},
-                     {"MJ", "MJ", 25},
-                     {"DAN", "dph", 22},
-                     {"VAHAO", "Váha obalu", 45}},
-                    {{"NOMENKLA", "nomenkla"},
-                     {"NAZEVOSIVA", "nazevosiva"},
-                     {"MJ", "mj"},
-                     {"DRUH", "druh"},
-                     {"ODRUDA", "odruda"},
-                     {"STUPEN", "stupen"},
-                     {"NAZ_DRU", "naz_dru"},
-                     {"NAZ_ODRU", "naz_odru"}});
+CodeListPicker* makePriceListPicker(SidePanel& panel, TDsMemTable& price_list) {
+  return new CodeListPicker(panel, price_list,
+                            {{"NOMENKLA", "Nomenklatura", 80},
+                             {"NAZEVOSIVA", "Název osiva", 200},
+                             {"MJ", "MJ", 25},
+                             {"DAN", "dph", 22},
+                             {"VAHAO", "Váha obalu", 45}},
+                            {{"NOMENKLA", "nomenkla"},
+                             {"NAZEVOSIVA", "nazevosiva"},
+                             {"MJ", "mj"},
+                             {"DRUH", "druh"},
+                             {"ODRUDA", "odruda"},
+                             {"STUPEN", "stupen"},
+                             {"NAZ_DRU", "naz_dru"},
+                             {"NAZ_ODRU", "naz_odru"}});
 }
 
 }  // namespace zarn

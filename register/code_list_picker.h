@@ -23,15 +23,15 @@ class SidePanel;
 // A column of the grid: field, title (UTF-8 source text) and width in pixels
 // (0: the grid's default).
 struct PickerColumn {
-  const char* pole;
-  const char* titulek;
-  int sirka = 0;
+  const char* field_name;
+  const char* heading;
+  int width_px = 0;
 };
 
 // A field of the code list and the field of the record it is copied into.
 struct CopiedField {
-  const char* z;
-  const char* do_;
+  const char* from;
+  const char* to;
 };
 
 class CodeListPicker : public QWidget {
@@ -40,14 +40,14 @@ class CodeListPicker : public QWidget {
  public:
   // Places itself into the panel's content area. The grid shows only the
   // listed columns, in the listed order.
-  CodeListPicker(SidePanel& panel, TDsMemTable& ciselnik, std::vector<PickerColumn> sloupce,
-         std::vector<CopiedField> prevzeti);
+  CodeListPicker(SidePanel& panel, TDsMemTable& code_list, std::vector<PickerColumn> column_list,
+                 std::vector<CopiedField> copied_fields);
 
   SidePanel& panel() const { return panel_; }
-  TDsMemTable& codeList() const { return ciselnik_; }
+  TDsMemTable& codeList() const { return code_list_; }
   QTableView* grid() const { return grid_; }
-  QPushButton* takeButton() const { return prevzit_; }
-  QPushButton* backButton() const { return zpet_; }
+  QPushButton* takeButton() const { return take_button_; }
+  QPushButton* backButton() const { return back_button_; }
 
   // The record that "Převzít" fills, and what follows the copy (focus).
   TDataSet* target = nullptr;
@@ -57,7 +57,7 @@ class CodeListPicker : public QWidget {
 
   // "<" beside the record field: with a width, the panel takes it first;
   // then it slides out at once, stays pinned and the grid takes the focus.
-  void slideOut(int sirka = 0);
+  void slideOut(int width_px = 0);
   // "Převzít" or a double click: copies the current row's listed fields as
   // text into target (put into edit mode first), closes the panel and runs
   // afterTake.
@@ -72,21 +72,21 @@ class CodeListPicker : public QWidget {
   void showColumns();
 
   SidePanel& panel_;
-  TDsMemTable& ciselnik_;
-  std::vector<PickerColumn> sloupce_;
-  std::vector<CopiedField> prevzeti_;
+  TDsMemTable& code_list_;
+  std::vector<PickerColumn> columns_;
+  std::vector<CopiedField> copied_fields_;
   TDataSetModel* model_;
   QTableView* grid_;
-  QPushButton* prevzit_;
-  QPushButton* zpet_;
+  QPushButton* take_button_;
+  QPushButton* back_button_;
 };
 
 // The partner list over the copy of adresar.dbf: takes over ico, nazevpodni,
 // kodpar and zadatel.
-CodeListPicker* makePartnerPicker(SidePanel& panel, TDsMemTable& partneri);
+CodeListPicker* makePartnerPicker(SidePanel& panel, TDsMemTable& partners);
 // The price list over the copy of cenik.dbf: takes over the nomenclature, the
 // seed name, the unit, species, variety and grade with their names; never the
 // fee.
-CodeListPicker* makePriceListPicker(SidePanel& panel, TDsMemTable& cenik);
+CodeListPicker* makePriceListPicker(SidePanel& panel, TDsMemTable& price_list);
 
 }  // namespace zarn

@@ -19,7 +19,7 @@ std::string updaterCommand() {
 // a session without one drops an ordinary table of that name instead, as an
 // older register left it.
 const std::vector<std::string>& applicationSumStatements() {
-  static const std::vector<std::string> prikazy = {
+  static const std::vector<std::string> statements = {
       "DROP TABLE IF EXISTS tmpepri",
       "create temporary table tmpepri\n"
       " select rok,podnik,nomenkla,sum(vymera) as vymera,sum(mnozstvi) as mnozstvi,sum(plan) as plan\n"
@@ -29,13 +29,13 @@ const std::vector<std::string>& applicationSumStatements() {
       " WHERE zarnzada.ROK=tmpepri.rok and zarnzada.ZADATEL=tmpepri.podnik and zarnzada.nomenkla=tmpepri.nomenkla",
       "DROP TABLE IF EXISTS tmpepri",
   };
-  return prikazy;
+  return statements;
 }
 
 void sumApplications(TServerQuery& work) {
-  for (const std::string& prikaz : applicationSumStatements()) {
+  for (const std::string& statement_text : applicationSumStatements()) {
     work.Close();
-    work.SetText(prikaz);
+    work.SetText(statement_text);
     work.ExecSQL();
     work.Close();
     work.Clear();

@@ -94,8 +94,8 @@ TEST_F(CodeListRefreshTest, TwoWorkstationsInterleavedEachUseTheirOwnWorkTable) 
   other.Settings() = settings_;
   other.Connect();
   other.RunConnectionSetup();
-  const std::vector<std::string>& prikazy = applicationSumStatements();
-  ASSERT_EQ(prikazy.size(), 4u);
+  const std::vector<std::string>& statements = applicationSumStatements();
+  ASSERT_EQ(statements.size(), 4u);
   const struct {
     TServerConnection* who;
     size_t statement;
@@ -103,7 +103,7 @@ TEST_F(CodeListRefreshTest, TwoWorkstationsInterleavedEachUseTheirOwnWorkTable) 
   for (const auto& step : order) {
     SCOPED_TRACE(std::string(step.who == &db_ ? "first" : "second") + " statement " +
                  std::to_string(step.statement));
-    EXPECT_NO_THROW(step.who->Execute(prikazy[step.statement]));
+    EXPECT_NO_THROW(step.who->Execute(statements[step.statement]));
   }
   EXPECT_EQ(Sums(db_), kExpected);
 }

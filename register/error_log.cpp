@@ -11,7 +11,7 @@
 namespace zarn {
 
 std::vector<std::string> errorLogBlock(TDateTime moment, int statement_index, const std::string& message,
-                                     const std::vector<std::string>& script) {
+                                       const std::vector<std::string>& script) {
   std::vector<std::string> block = {
       std::string(37, '-'),
       "Zarn " + DateToStr(moment) + " " + TimeToStr(moment),
@@ -28,7 +28,7 @@ namespace {
 // Appends the lines to the log; false when it cannot be read or written. A
 // log that exists but cannot be read is not overwritten, so no earlier
 // failure is lost.
-bool PridejDoLogu(const std::vector<std::string>& block) {
+bool appendToLog(const std::vector<std::string>& block) {
   std::vector<std::string> lines;
   std::error_code ignored;
   if (std::filesystem::exists(kErrorLogFile, ignored) && !ReadTextLines(kErrorLogFile, &lines)) return false;
@@ -38,10 +38,9 @@ bool PridejDoLogu(const std::vector<std::string>& block) {
 
 }  // namespace
 
-void onScriptError(TScriptRunner& runner, int statement_index, const EServerError& error,
-                         TServerConnection& connection, QWidget* parent,
-                         const std::function<void()>& ukonci_program) {
-  if (!PridejDoLogu(errorLogBlock(Now(), statement_index, error.what(), runner.Lines()))) {
+void onScriptError(TScriptRunner& runner, int statement_index, const EServerError& error, TServerConnection& connection,
+                   QWidget* parent, const std::function<void()>& end_program) {
+  if (!appendToLog(errorLogBlock(Now(), statement_index, error.what(), runner.Lines()))) {
     ShowApplicationError(parent, Utf8ToWin1250("Soubor zarn.err nelze zapsat."));
     return;
   }
@@ -52,7 +51,7 @@ void onScriptError(TScriptRunner& runner, int statement_index, const EServerErro
   box.FirstButton = "OK";
   box.Icon = MessageIcon::Warning;
   box.Execute(parent);
-  if (ukonci_program) ukonci_program();
+  if (end_program) end_program();
 }
 
 }  // namespace zarn

@@ -25,16 +25,15 @@ inline constexpr char kErrorLogFile[] = "zarn.err";
 // of the failing statement (from 0), "chyba" with the server's message, "--",
 // then every line of the script.
 std::vector<std::string> errorLogBlock(TDateTime moment, int statement_index, const std::string& message,
-                                     const std::vector<std::string>& script);
+                                       const std::vector<std::string>& script);
 
 // Appends the block to zarn.err (the file is read and written back whole),
 // closes the connection, shows "Nastala chyba SQL. Program bude ukončen." with
-// the warning icon and calls `ukonci_program`. When the log cannot be read or
+// the warning icon and calls `end_program`. When the log cannot be read or
 // written, shows that instead and does nothing more: the program goes on and
 // the old log is kept. The runner itself still raises the error afterwards,
 // which abandons the save or delete.
-void onScriptError(TScriptRunner& runner, int statement_index, const EServerError& error,
-                         TServerConnection& connection, QWidget* parent,
-                         const std::function<void()>& ukonci_program);
+void onScriptError(TScriptRunner& runner, int statement_index, const EServerError& error, TServerConnection& connection,
+                   QWidget* parent, const std::function<void()>& end_program);
 
 }  // namespace zarn

@@ -27,8 +27,7 @@ class ErrorLogTest : public ::testing::Test {
   // whether the program was asked to end.
   bool Fail() {
     bool ended = false;
-    onScriptError(runner_, 2, EServerError(1064, "You have an error"), connection_, nullptr,
-                        [&] { ended = true; });
+    onScriptError(runner_, 2, EServerError(1064, "You have an error"), connection_, nullptr, [&] { ended = true; });
     return ended;
   }
 

@@ -19,8 +19,8 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/win1250.h"
 #include "register/list_export.h"
-#include "services/query.h"
 #include "register/stored_names.h"
+#include "services/query.h"
 
 namespace zarn {
 namespace {
@@ -40,20 +40,23 @@ struct CloseOnExit {
 
 }  // namespace
 
-XlsWriteResult exportZarnXls(ExportChoice volba, const std::filesystem::path& folder, TDataSet& list,
-                               const QTableView& grid, TServerQuery& work, const ExportProgress& progress) {
+XlsWriteResult exportZarnXls(ExportChoice choice_value, const std::filesystem::path& folder, TDataSet& list,
+                             const QTableView& grid, TServerQuery& work, const ExportProgress& progress) {
   const std::filesystem::path target = folder / "zarn.xls";
-  auto write = [&](TDataSet& dataset, std::vector<TExportColumn> columns) {
+  auto write = [&](TDataSet& dataset, std::vector<ExportColumn> columns) {
     const int64_t total = dataset.RowCount();
     if (progress) progress(0, total);
     return ExportDataSetToXls(target, dataset, std::move(columns), [&](int64_t written) {
       if (progress) progress(written, total);
     });
   };
-  switch (volba) {
-    case ExportChoice::ListedRecordsShownColumns: return write(list, GridColumns(grid));
-    case ExportChoice::ListedRecordsAllColumns: return write(list, AllColumns(list));
-    case ExportChoice::AllRecordsAllColumns: break;
+  switch (choice_value) {
+    case ExportChoice::ListedRecordsShownColumns:
+      return write(list, GridColumns(grid));
+    case ExportChoice::ListedRecordsAllColumns:
+      return write(list, AllColumns(list));
+    case ExportChoice::AllRecordsAllColumns:
+      break;
   }
   work.Close();
   work.Clear();
@@ -64,36 +67,37 @@ XlsWriteResult exportZarnXls(ExportChoice volba, const std::filesystem::path& fo
 }
 
 ExportWindow::ExportWindow(TDataSet& list, const QTableView& grid, TServerConnection& connection, QWidget* parent)
-    : QDialog(parent), list_(list), grid_(grid), exportQuery(std::make_unique<TServerQuery>(connection)),
+    : QDialog(parent),
+      list_(list),
+      grid_(grid),
+      exportQuery(std::make_unique<TServerQuery>(connection)),
       program_folder_(PathOf(QDir::currentPath())) {
   setWindowTitle(T("Export do ZARN.XLS"));
   setFixedSize(kWidth, kHeight);
 
   auto* choices = new QGroupBox(T("Exportovat"), this);
-  choices->setObjectName(QStringLiteral("RadioGroup1"));
+  choices->setObjectName(QStringLiteral("choiceGroup"));
   listedShownRadio = new QRadioButton(T("vybrané věty, vybrané položky"), choices);
   listedAllRadio = new QRadioButton(T("vybrané věty, všechny položky"), choices);
   allAllRadio = new QRadioButton(T("všechny věty, všechny položky"), choices);
   listedShownRadio->setChecked(true);
   auto* choices_layout = new QVBoxLayout(choices);
-  for (QRadioButton* radio : {listedShownRadio, listedAllRadio, allAllRadio})
-    choices_layout->addWidget(radio);
+  for (QRadioButton* radio : {listedShownRadio, listedAllRadio, allAllRadio}) choices_layout->addWidget(radio);
 
   folders_ = new QFileSystemModel(this);
   folders_->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
   folders_->setRootPath(QString());
   folderTree = new QTreeView(this);
-  folderTree->setObjectName(QStringLiteral("DirectoryListBox1"));
+  folderTree->setObjectName(QStringLiteral("folderTree"));
   folderTree->setModel(folders_);
   folderTree->setHeaderHidden(true);
   for (int column = 1; column < folders_->columnCount(); ++column) folderTree->hideColumn(column);
-  connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (current.isValid()) folderChanged(folders_->filePath(current));
-          });
+  connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (current.isValid()) folderChanged(folders_->filePath(current));
+  });
 
   folderLabel = new QLabel(this);
-  folderLabel->setObjectName(QStringLiteral("Label1"));
+  folderLabel->setObjectName(QStringLiteral("folderLabel"));
   folderLabel->setWordWrap(true);
   folderLabel->setFrameShape(QFrame::StyledPanel);
   folderLabel->setMinimumHeight(34);
@@ -105,10 +109,10 @@ ExportWindow::ExportWindow(TDataSet& list, const QTableView& grid, TServerConnec
   progressLabel = new QLabel(this);
 
   okButton = new QPushButton(T("OK"), this);
-  okButton->setObjectName(QStringLiteral("suiButton1"));
+  okButton->setObjectName(QStringLiteral("okButton"));
   okButton->setDefault(true);
   backButton = new QPushButton(T("Zpět"), this);
-  backButton->setObjectName(QStringLiteral("suiButton2"));
+  backButton->setObjectName(QStringLiteral("backButton"));
   connect(okButton, &QPushButton::clicked, this, &ExportWindow::ok);
   connect(backButton, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
@@ -129,7 +133,8 @@ ExportWindow::ExportWindow(TDataSet& list, const QTableView& grid, TServerConnec
   // folder is the export folder.
   formStorage = new FormStorage(this, stored::kExportSection, (program_folder_ / "zarn.ini").string());
   formStorage->StoredControls = {{folderLabel, StoredProperty::Caption, stored::kExportFolderKey}};
-  formStorage->StoredPlacement = PlacementKeys{stored::kLeftKey, stored::kTopKey, stored::kWidthKey, stored::kHeightKey};
+  formStorage->StoredPlacement =
+      PlacementKeys{stored::kLeftKey, stored::kTopKey, stored::kWidthKey, stored::kHeightKey};
 }
 
 ExportWindow::~ExportWindow() { onClose(); }
@@ -169,8 +174,8 @@ void ExportWindow::ok() {
     WaitCursor wait;
     okButton->setEnabled(false);
     try {
-      result = exportZarnXls(choice(), PathOf(QDir::fromNativeSeparators(folderLabel->text())), list_, grid_, *exportQuery,
-                               [this](int64_t written, int64_t total) { showProgress(written, total); });
+      result = exportZarnXls(choice(), PathOf(QDir::fromNativeSeparators(folderLabel->text())), list_, grid_,
+                             *exportQuery, [this](int64_t written, int64_t total) { showProgress(written, total); });
     } catch (const std::exception& error) {
       result.message = error.what();
     }
@@ -183,7 +188,9 @@ void ExportWindow::ok() {
   if (result.sheets > 1) {
     AppMessageBox messageBox;
     messageBox.Text = ToWin1250(T("Seznam má %1 vět a nevešel se na jeden list sešitu, pokračuje na dalších listech "
-                             "(listů celkem: %2).").arg(result.rows).arg(result.sheets));
+                                  "(listů celkem: %2).")
+                                    .arg(result.rows)
+                                    .arg(result.sheets));
     messageBox.Icon = MessageIcon::Information;
     messageBox.Execute(this);
   }

@@ -33,8 +33,8 @@ class TServerQuery;
 // The three choices of the window, in their order.
 enum class ExportChoice {
   ListedRecordsShownColumns,  // the listed records, the grid's visible columns and titles
-  ListedRecordsAllColumns,  // the listed records, every column by name
-  AllRecordsAllColumns,  // every record of zarnzada by rok and ico, every column
+  ListedRecordsAllColumns,    // the listed records, every column by name
+  AllRecordsAllColumns,       // every record of zarnzada by rok and ico, every column
 };
 
 // Called while writing with the rows written and the rows to write.
@@ -45,8 +45,8 @@ using ExportProgress = std::function<void(int64_t written, int64_t total)>;
 // third choice runs "select * from zarnzada" / "order by rok,ico" on `work`
 // and closes it again. Server errors propagate as EServerError; a failure of
 // writing comes back in the result.
-XlsWriteResult exportZarnXls(ExportChoice volba, const std::filesystem::path& folder, TDataSet& list,
-                               const QTableView& grid, TServerQuery& work, const ExportProgress& progress = {});
+XlsWriteResult exportZarnXls(ExportChoice choice_value, const std::filesystem::path& folder, TDataSet& list,
+                             const QTableView& grid, TServerQuery& work, const ExportProgress& progress = {});
 
 class ExportWindow : public QDialog {
   Q_OBJECT
@@ -75,7 +75,7 @@ class ExportWindow : public QDialog {
   QLabel* folderLabel;  // the chosen folder's path, kept in zarn.ini
   QProgressBar* progressBar;
   QLabel* progressLabel;
-  QPushButton* okButton;  // "OK"
+  QPushButton* okButton;    // "OK"
   QPushButton* backButton;  // "Zpět"
 
  protected:

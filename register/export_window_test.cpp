@@ -191,7 +191,8 @@ TEST_F(ExportWindowTest, FolderThatCannotBeWrittenIsReportedAndTheWindowStaysOpe
 }
 
 TEST_F(ExportWindowTest, ListLongerThanASheetSpillsOverAndTheWindowSaysSo) {
-  for (int i = 0; i < static_cast<int>(kXlsMaxDataRowsPerSheet); ++i) list.AddRow({int32_t{i}, "x", 1.0, Variant::Null()});
+  for (int i = 0; i < static_cast<int>(kXlsMaxDataRowsPerSheet); ++i)
+    list.AddRow({int32_t{i}, "x", 1.0, Variant::Null()});
   ExportWindow window(list, grid, no_server);
   window.show();
   ScriptedMessageBox answers({mrOk});

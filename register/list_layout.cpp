@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kMarker[] = "ZARN-SLO 1";
 
-std::vector<std::string> RozdelTabulatory(const std::string& line) {
+std::vector<std::string> splitAtTabs(const std::string& line) {
   std::vector<std::string> parts;
   std::string part;
   std::istringstream in(line);
@@ -24,8 +24,8 @@ std::vector<std::string> RozdelTabulatory(const std::string& line) {
   return parts;
 }
 
-std::optional<ListColumn> CtiSloupec(const std::string& line) {
-  const std::vector<std::string> parts = RozdelTabulatory(line);
+std::optional<ListColumn> readColumn(const std::string& line) {
+  const std::vector<std::string> parts = splitAtTabs(line);
   if (parts.size() != 4 || parts[0].empty() || (parts[3] != "0" && parts[3] != "1")) return std::nullopt;
   const std::optional<int32_t> width = TryStrToInt(parts[2]);
   if (!width || *width < 0) return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<ListColumn> CtiSloupec(const std::string& line) {
 }
 
 // Titles and names are one line each: a tab or line break would break the file.
-std::string BezOddelovacu(std::string text) {
+std::string withoutSeparators(std::string text) {
   for (char& c : text)
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
   return text;
@@ -41,7 +41,7 @@ std::string BezOddelovacu(std::string text) {
 
 const TDataSetModel* Model(const QTableView& grid) { return qobject_cast<const TDataSetModel*>(grid.model()); }
 
-int ZobrazenychSloupcu(const QHeaderView& header) { return header.count() - header.hiddenSectionCount(); }
+int shownColumns(const QHeaderView& header) { return header.count() - header.hiddenSectionCount(); }
 
 }  // namespace
 
@@ -54,47 +54,47 @@ std::optional<ListLayout> loadListLayoutFile(const std::string& path) {
     return true;
   };
   if (!next_line() || line != kMarker) return std::nullopt;
-  ListLayout rozvrzeni;
+  ListLayout layout_columns;
   while (next_line()) {
     if (line.empty()) continue;
-    std::optional<ListColumn> sloupec = CtiSloupec(line);
-    if (!sloupec) return std::nullopt;
-    rozvrzeni.push_back(*sloupec);
+    std::optional<ListColumn> column_entry = readColumn(line);
+    if (!column_entry) return std::nullopt;
+    layout_columns.push_back(*column_entry);
   }
-  return rozvrzeni;
+  return layout_columns;
 }
 
-bool saveListLayoutFile(const std::string& path, const ListLayout& rozvrzeni) {
+bool saveListLayoutFile(const std::string& path, const ListLayout& layout_columns) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << kMarker << "\r\n";
-  for (const ListColumn& s : rozvrzeni)
-    out << BezOddelovacu(s.name) << '\t' << BezOddelovacu(s.title) << '\t' << s.width << '\t'
+  for (const ListColumn& s : layout_columns)
+    out << withoutSeparators(s.name) << '\t' << withoutSeparators(s.title) << '\t' << s.width << '\t'
         << (s.visible ? '1' : '0') << "\r\n";
   out.flush();
   return static_cast<bool>(out);
 }
 
 ListLayout gridLayout(const QTableView& grid) {
-  ListLayout rozvrzeni;
+  ListLayout layout_columns;
   const TDataSetModel* model = Model(grid);
-  if (model == nullptr) return rozvrzeni;
+  if (model == nullptr) return layout_columns;
   const QHeaderView* header = grid.horizontalHeader();
   for (int visual = 0; visual < header->count(); ++visual) {
     const int column = header->logicalIndex(visual);
     const TField* field = model->FieldAt(column);
     if (field == nullptr) continue;
-    rozvrzeni.push_back({field->FieldName(), field->DisplayLabel(), header->sectionSize(column),
-                         !header->isSectionHidden(column)});
+    layout_columns.push_back(
+        {field->FieldName(), field->DisplayLabel(), header->sectionSize(column), !header->isSectionHidden(column)});
   }
-  return rozvrzeni;
+  return layout_columns;
 }
 
-void applyGridLayout(const ListLayout& rozvrzeni, QTableView& grid) {
+void applyGridLayout(const ListLayout& layout_columns, QTableView& grid) {
   auto* model = qobject_cast<TDataSetModel*>(grid.model());
   if (model == nullptr || model->columnCount() == 0) return;
   QHeaderView* header = grid.horizontalHeader();
   int visual = 0;
-  for (const ListColumn& s : rozvrzeni) {
+  for (const ListColumn& s : layout_columns) {
     TField* field = model->DataSet()->FindField(s.name);
     const int column = model->ColumnOf(field);
     if (column < 0) continue;
@@ -109,15 +109,15 @@ void applyGridLayout(const ListLayout& rozvrzeni, QTableView& grid) {
 void fillColumnMenu(QMenu& menu, QTableView& grid) {
   menu.clear();
   QHeaderView* header = grid.horizontalHeader();
-  const bool posledni = ZobrazenychSloupcu(*header) <= 1;
+  const bool last_step = shownColumns(*header) <= 1;
   for (int visual = 0; visual < header->count(); ++visual) {
     const int column = header->logicalIndex(visual);
     QAction* item = menu.addAction(grid.model()->headerData(column, Qt::Horizontal).toString());
     item->setCheckable(true);
     item->setChecked(!header->isSectionHidden(column));
-    item->setEnabled(!(posledni && item->isChecked()));
+    item->setEnabled(!(last_step && item->isChecked()));
     QObject::connect(item, &QAction::toggled, header, [header, column](bool shown) {
-      if (shown || ZobrazenychSloupcu(*header) > 1) header->setSectionHidden(column, !shown);
+      if (shown || shownColumns(*header) > 1) header->setSectionHidden(column, !shown);
     });
   }
 }

@@ -39,7 +39,7 @@ inline constexpr char kListLayoutFile[] = "zarn.slo";
 std::optional<ListLayout> loadListLayoutFile(const std::string& path);
 
 // Writes the layout whole; false when the file cannot be written.
-bool saveListLayoutFile(const std::string& path, const ListLayout& rozvrzeni);
+bool saveListLayoutFile(const std::string& path, const ListLayout& layout_columns);
 
 // The layout a grid over a TDataSetModel shows now, in visual order; empty
 // while the grid has no columns. A hidden column has the width 0 (the grid's
@@ -48,7 +48,7 @@ ListLayout gridLayout(const QTableView& grid);
 
 // Gives the grid's columns the layout: their fields take the titles, the
 // header sections the order, widths and visibility.
-void applyGridLayout(const ListLayout& rozvrzeni, QTableView& grid);
+void applyGridLayout(const ListLayout& layout_columns, QTableView& grid);
 
 // Fills `menu` with a check item per column of the grid, in the order the
 // grid shows them, titled as the header; unchecking hides the column and

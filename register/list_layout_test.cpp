@@ -1,12 +1,12 @@
 #include "register/list_layout.h"
 
+#include <gtest/gtest.h>
+
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "dbf/memtable/mem_table.h"
 #include "platform/dataset/dataset_model.h"
@@ -21,15 +21,19 @@ class ListLayoutTest : public ::testing::Test {
 };
 
 TEST_F(ListLayoutTest, FileKeepsOrderTitlesWidthsAndVisibility) {
-  const ListLayout rozvrzeni = {{"zadatel", "\x8E" "adatel", 80, true}, {"id", "id", 0, false},
-                                       {"suma", "Suma\tcelkem", 120, true}};
+  const ListLayout layout_columns = {{"zadatel",
+                                      "\x8E"
+                                      "adatel",
+                                      80, true},
+                                     {"id", "id", 0, false},
+                                     {"suma", "Suma\tcelkem", 120, true}};
   const std::string path = File("rozvrzeni_test.slo");
-  ASSERT_TRUE(saveListLayoutFile(path, rozvrzeni));
-  const std::optional<ListLayout> nactene = loadListLayoutFile(path);
-  ASSERT_TRUE(nactene.has_value());
-  ListLayout expected = rozvrzeni;
+  ASSERT_TRUE(saveListLayoutFile(path, layout_columns));
+  const std::optional<ListLayout> loaded = loadListLayoutFile(path);
+  ASSERT_TRUE(loaded.has_value());
+  ListLayout expected = layout_columns;
   expected[2].title = "Suma celkem";  // a tab would split the line
-  EXPECT_EQ(*nactene, expected);
+  EXPECT_EQ(*loaded, expected);
   std::filesystem::remove(path);
 }
 
@@ -61,9 +65,9 @@ TEST_F(ListLayoutTest, GridTakesTheLayoutAndGivesItBack) {
 
   EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Poplatek"));
   const ListLayout expected = {{"suma", "Poplatek", 90, true},
-                                      {"id", "id", 0, false},  // a hidden column has no width
-                                      {"zadatel", "zadatel", grid.horizontalHeader()->defaultSectionSize(), true},
-                                      {"rok", "rok", grid.horizontalHeader()->defaultSectionSize(), true}};
+                               {"id", "id", 0, false},  // a hidden column has no width
+                               {"zadatel", "zadatel", grid.horizontalHeader()->defaultSectionSize(), true},
+                               {"rok", "rok", grid.horizontalHeader()->defaultSectionSize(), true}};
   EXPECT_EQ(gridLayout(grid), expected);
 }
 

@@ -5,10 +5,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QHideEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,16 +29,16 @@
 #include "platform/win1250.h"
 #include "register/code_list_refresh.h"
 #include "register/record_form.h"
-#include "register/settings_window.h"
 #include "register/record_form_host.h"
+#include "register/settings_window.h"
 #include "register/splash_picture.h"
+#include "register/stored_names.h"
 #include "services/day_marker.h"
 #include "services/routines.h"
 #include "services/saved_filter.h"
 #include "services/update_check.h"
 #include "services/usage_log.h"
 #include "services/workstation.h"
-#include "register/stored_names.h"
 
 namespace zarn {
 namespace {
@@ -141,10 +141,10 @@ const std::vector<StartupStep>& MainWindow::startupSequence() {
       {2, "show the splash", &MainWindow::showSplash},
       {3, "remember the start time", &MainWindow::rememberStartTime},
       {4, "read zarn.ini and [LogON] of ../Tarvol05.ini (steps 4 to 6)", &MainWindow::readSettings},
-      {7, "connect and write the usage row (ZapisHistorii)", &MainWindow::connectAndLogUsage},
+      {7, "connect and write the usage row (WriteUsageHistory)", &MainWindow::connectAndLogUsage},
       {8, "take the skin colours", &MainWindow::takeSkinColours},
       {9, "create the data folder", &MainWindow::createDataFolder},
-      {10, "point DsDatabase1 at the data folder", &MainWindow::openDataFolder},
+      {10, "point dataFolderDatabase at the data folder", &MainWindow::openDataFolder},
       {11, "set the widths of the two side panels", &MainWindow::setSidePanelWidths},
       {12, "load the list column layout from zarn.slo", &MainWindow::loadListLayout},
       // onShow
@@ -152,19 +152,20 @@ const std::vector<StartupStep>& MainWindow::startupSequence() {
       {14, "keep the splash up for 3 seconds from the start", &MainWindow::waitForSplash},
       {15, "close the splash", &MainWindow::closeSplash},
       {16, "hide the record form", &MainWindow::hideRecordForm},
-      {17, "code-list refresh at the family's first start today (TarvolUzDnes)", &MainWindow::refreshCodeListsFirstToday},
-      {18, "record today's start (UzDnesSpusteno \"zarn\")", &MainWindow::recordTodaysStart},
-      {19, "version check at the first start today when TestVerze", &MainWindow::checkVersionFirstToday},
+      {17, "code-list refresh at the family's first start today (FamilyAlreadyStartedToday)",
+       &MainWindow::refreshCodeListsFirstToday},
+      {18, "record today's start (AlreadyStartedToday \"zarn\")", &MainWindow::recordTodaysStart},
+      {19, "version check at the first start today when checkVersion", &MainWindow::checkVersionFirstToday},
       // afterShow
       {20, "load the saved filter of the list", &MainWindow::loadSavedFilter},
       {21, "take the stored centre code", &MainWindow::applyCentreCode},
-      {22, "load the record list (UdelejSQL)", &MainWindow::reloadList},
+      {22, "load the record list (reloadList)", &MainWindow::reloadList},
   };
   return steps;
 }
 
-MainWindow::MainWindow(bool spustit, QWidget* parent) : QMainWindow(parent) {
-  setObjectName(QStringLiteral("Form1"));
+MainWindow::MainWindow(bool start_up, QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(T("Tarvol05 - Evidence licenčních poplatků"));
   // The skin's application style sheet would stop a plain setFont from
   // reaching the controls, so the window's font is given as a sheet too.
@@ -175,11 +176,11 @@ MainWindow::MainWindow(bool spustit, QWidget* parent) : QMainWindow(parent) {
 
   auto* central = new QWidget(this);
   auto* body = new QWidget(central);
-  body->setObjectName(QStringLiteral("Body"));
+  body->setObjectName(QStringLiteral("body"));
   auto* body_layout = new QHBoxLayout(body);
   body_layout->setContentsMargins(SidePanel::kBarWidth, 0, SidePanel::kBarWidth, 0);
   splitter = new Splitter(body);
-  splitter->setObjectName(QStringLiteral("OvcSplitter1"));
+  splitter->setObjectName(QStringLiteral("splitter"));
   splitter->SetPanes(buildListArea(), buildRecordArea());
   body_layout->addWidget(splitter);
   buildSidePanels(body);
@@ -199,7 +200,7 @@ MainWindow::MainWindow(bool spustit, QWidget* parent) : QMainWindow(parent) {
   formStorage->StoredControls = {{centreCodeLabel, StoredProperty::Caption, stored::kCentreCodeKey}};
   new EnterAsTab(this);
   showListState();
-  if (spustit) onCreate();
+  if (start_up) onCreate();
 }
 
 // The record form and the grid's model go first: both are linked to data
@@ -212,21 +213,21 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildMenus() {
   QMenu* main = menuBar()->addMenu(T("Hlavní nabídka"));
-  newRecordAction = makeMenuItem(main, "Novdoklad1", "Nový doklad", QKeySequence(Qt::CTRL | Qt::Key_N));
-  editRecordAction = makeMenuItem(main, "Opravit1", "Opravit", QKeySequence(Qt::CTRL | Qt::Key_O));
+  newRecordAction = makeMenuItem(main, "newRecordAction", "Nový doklad", QKeySequence(Qt::CTRL | Qt::Key_N));
+  editRecordAction = makeMenuItem(main, "editRecordAction", "Opravit", QKeySequence(Qt::CTRL | Qt::Key_O));
   main->addSeparator();
-  exitMenuAction = makeMenuItem(main, "Konec1", "Konec");
-  QMenu* servis = menuBar()->addMenu(T("Servis"));
-  twoButtonRowsAction = makeMenuItem(servis, "Dvadytlatek1", "Dvě řady tlačítek");
+  exitMenuAction = makeMenuItem(main, "exitMenuAction", "Konec");
+  QMenu* service_menu = menuBar()->addMenu(T("Servis"));
+  twoButtonRowsAction = makeMenuItem(service_menu, "twoButtonRowsAction", "Dvě řady tlačítek");
   twoButtonRowsAction->setCheckable(true);
-  settingsAction = makeMenuItem(servis, "Nastavenprogramu1", "Nastavení programu");
-  servis->addSeparator();
-  forgetListLayoutAction = makeMenuItem(servis, "Smazatnastavenseznamu1", "Smazat nastavení seznamu");
-  checkVersionAction = makeMenuItem(servis, "Aktualizaceprogramu1", "Kontrola nové verze");
-  QMenu* pomoc = menuBar()->addMenu(T("Pomoc"));
-  aboutAction = makeMenuItem(pomoc, "Oprogramu1", "O programu");
-  QMenu* konec = menuBar()->addMenu(T("Konec"));
-  exitAction = makeMenuItem(konec, "Opravdu1", "Opravdu");
+  settingsAction = makeMenuItem(service_menu, "settingsAction", "Nastavení programu");
+  service_menu->addSeparator();
+  forgetListLayoutAction = makeMenuItem(service_menu, "forgetListLayoutAction", "Smazat nastavení seznamu");
+  checkVersionAction = makeMenuItem(service_menu, "checkVersionAction", "Kontrola nové verze");
+  QMenu* help_menu = menuBar()->addMenu(T("Pomoc"));
+  aboutAction = makeMenuItem(help_menu, "aboutAction", "O programu");
+  QMenu* exit_menu = menuBar()->addMenu(T("Konec"));
+  exitAction = makeMenuItem(exit_menu, "exitAction", "Opravdu");
 
   connect(exitMenuAction, &QAction::triggered, this, &QWidget::close);
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
@@ -241,17 +242,17 @@ void MainWindow::buildMenus() {
 
 QWidget* MainWindow::buildListArea() {
   auto* area = new QWidget;
-  area->setObjectName(QStringLiteral("ListArea"));
+  area->setObjectName(QStringLiteral("listArea"));
   listCaptionLabel = new QLabel(T("Seznam - Žadatelé"), area);
-  listCaptionLabel->setObjectName(QStringLiteral("ListCaption"));
+  listCaptionLabel->setObjectName(QStringLiteral("listCaptionLabel"));
   listCaptionLabel->setProperty("skinRole", QStringLiteral("caption"));
-  listGrid = makeGrid("suiDBGrid1", area);
+  listGrid = makeGrid("listGrid", area);
   auto* totals = new QHBoxLayout;
   totals->setContentsMargins(4, 2, 4, 2);
   totals->addStretch();
-  totalQuantityLabel = makeTotal(totals, "Množství", "TotalQuantity");
-  totalFeesLabel = makeTotal(totals, "Poplatky", "TotalFees");
-  totalPaidLabel = makeTotal(totals, "Zaplaceno", "TotalPaid");
+  totalQuantityLabel = makeTotal(totals, "Množství", "totalQuantityLabel");
+  totalFeesLabel = makeTotal(totals, "Poplatky", "totalFeesLabel");
+  totalPaidLabel = makeTotal(totals, "Zaplaceno", "totalPaidLabel");
   auto* layout = new QVBoxLayout(area);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -265,9 +266,9 @@ QWidget* MainWindow::buildListArea() {
 // side panels, which it fills with its pickers, exist.
 QWidget* MainWindow::buildRecordArea() {
   recordArea = new QWidget;
-  recordArea->setObjectName(QStringLiteral("RecordArea"));
+  recordArea->setObjectName(QStringLiteral("recordArea"));
   auto* heading = new QLabel(T("Licenční poplatky"), recordArea);
-  heading->setObjectName(QStringLiteral("RecordHeading"));
+  heading->setObjectName(QStringLiteral("recordHeading"));
   heading->setProperty("skinRole", QStringLiteral("caption"));
   auto* layout = new QVBoxLayout(recordArea);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -278,17 +279,17 @@ QWidget* MainWindow::buildRecordArea() {
 
 QWidget* MainWindow::buildControlPanel() {
   controlPanel = new QWidget;
-  controlPanel->setObjectName(QStringLiteral("ControlPanel"));
+  controlPanel->setObjectName(QStringLiteral("controlPanel"));
   controlPanel->setFixedHeight(kControlPanelStart);
   controlPanel->installEventFilter(this);
   auto* title = new QLabel(T("Ovládání programu"), controlPanel);
   title->setProperty("skinRole", QStringLiteral("caption"));
-  refreshButton = makeButton("suiButton2", "aktualizovat", controlPanel);
-  exitButton = makeButton("KonecButton", "konec", controlPanel);
+  refreshButton = makeButton("refreshButton", "aktualizovat", controlPanel);
+  exitButton = makeButton("exitButton", "konec", controlPanel);
   connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
   connect(refreshButton, &QPushButton::clicked, this, &MainWindow::refreshCodeListsNow);
   centreCodeLabel = new QLabel(QStringLiteral("999"), controlPanel);
-  centreCodeLabel->setObjectName(QStringLiteral("Label1"));
+  centreCodeLabel->setObjectName(QStringLiteral("centreCodeLabel"));
   centreCodeLabel->setToolTip(T("Středisko"));
   auto* first_row = new QHBoxLayout;
   first_row->addWidget(refreshButton);
@@ -317,9 +318,9 @@ QWidget* MainWindow::buildControlPanel() {
 
 void MainWindow::buildSidePanels(QWidget* body) {
   partnerPanel = new SidePanel(SidePanel::Edge::Right, Utf8ToWin1250("Adresář partnerů"), body);
-  partnerPanel->setObjectName(QStringLiteral("PartnerPanel"));
+  partnerPanel->setObjectName(QStringLiteral("partnerPanel"));
   priceListPanel = new SidePanel(SidePanel::Edge::Left, Utf8ToWin1250("Ceník nomenklatur"), body);
-  priceListPanel->setObjectName(QStringLiteral("NomenclaturePanel"));
+  priceListPanel->setObjectName(QStringLiteral("priceListPanel"));
   priceListPanel->SetAnimationStep(15);
 }
 
@@ -349,9 +350,9 @@ void MainWindow::afterShow() { runSteps(20, 22); }
 // Only a layout that the grid showed or that was loaded is written, so a run
 // in which the list never loaded keeps the file as it was.
 void MainWindow::saveListLayout() {
-  ListLayout rozvrzeni = gridLayout(*listGrid);
-  if (rozvrzeni.empty()) rozvrzeni = listLayout;
-  if (!rozvrzeni.empty()) saveListLayoutFile(kListLayoutFile, rozvrzeni);
+  ListLayout layout_columns = gridLayout(*listGrid);
+  if (layout_columns.empty()) layout_columns = listLayout;
+  if (!layout_columns.empty()) saveListLayoutFile(kListLayoutFile, layout_columns);
 }
 
 void MainWindow::forgetListLayoutIfAsked() {
@@ -394,9 +395,11 @@ void MainWindow::connectAndLogUsage() {
   settings.User = startSettings.User;
   settings.Password = startSettings.Password;
   settings.Database = startSettings.Database;
-  const std::string stredisko = TIniFile("zarn.ini").ReadString(stored::kMainWindowSection, stored::kCentreCodeKey, "999");
+  const std::string stredisko =
+      TIniFile("zarn.ini").ReadString(stored::kMainWindowSection, stored::kCentreCodeKey, "999");
   try {
-    WriteUsageHistory(connection, startSettings.SqlPort, startSettings.OpenPort, workstationNumber, stredisko, Utf8ToWin1250("Evidence licencí Zarn"));
+    WriteUsageHistory(connection, startSettings.SqlPort, startSettings.OpenPort, workstationNumber, stredisko,
+                      Utf8ToWin1250("Evidence licencí Zarn"));
   } catch (const std::exception& error) {
     ShowApplicationError(this, error.what());
   }
@@ -414,7 +417,7 @@ void MainWindow::openDataFolder() { dataFolderDatabase.SetDatabaseName(dataFolde
 
 // A missing or unreadable zarn.slo leaves the default columns.
 void MainWindow::loadListLayout() {
-  if (std::optional<ListLayout> rozvrzeni = loadListLayoutFile(kListLayoutFile)) listLayout = *rozvrzeni;
+  if (std::optional<ListLayout> layout_columns = loadListLayoutFile(kListLayoutFile)) listLayout = *layout_columns;
 }
 
 // The copies are made once per run; the tables are closed again at once, so
@@ -437,7 +440,7 @@ void MainWindow::loadCodeLists() {
 }
 
 void MainWindow::refreshCodeListsFirstToday() {
-  if (!FamilyStartedToday()) refreshCodeListsNow();
+  if (!FamilyAlreadyStartedToday()) refreshCodeListsNow();
 }
 
 void MainWindow::checkVersionFirstToday() {
@@ -452,19 +455,18 @@ void MainWindow::createDataFolder() {
   CreateFolder(dataFolder);
 }
 
-void MainWindow::recordTodaysStart() { startedEarlierToday = FirstStartToday("zarn"); }
+void MainWindow::recordTodaysStart() { startedEarlierToday = AlreadyStartedToday("zarn"); }
 
 void MainWindow::loadSavedFilter() {
-  const SavedFilter filtr = CurrentFilter("zarhla");
-  filterSql = filtr.condition;
-  filterDescription = filtr.description;
+  const SavedFilter filter = CurrentFilter("zarhla");
+  filterSql = filter.condition;
+  filterDescription = filter.description;
 }
 
 void MainWindow::takeSkinColours() {
   Fill(recordArea, SkinThemeColor(15));
   Fill(controlPanel, SkinThemeColor(15));
-  splitter->setStyleSheet(
-      QStringLiteral("QSplitter::handle { background: %1; }").arg(SkinThemeColor(31).name()));
+  splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }").arg(SkinThemeColor(31).name()));
 }
 
 void MainWindow::setSidePanelWidths() {
@@ -514,8 +516,7 @@ void MainWindow::toggleTwoButtonRows() {
 // A record form squeezed to less than 300 pixels by a taller control panel
 // is hidden altogether.
 void MainWindow::layOutControlPanel() {
-  if (splitter->Position() > splitter->height() - kRecordFormMinimumShown)
-    splitter->SetPosition(splitter->height());
+  if (splitter->Position() > splitter->height() - kRecordFormMinimumShown) splitter->SetPosition(splitter->height());
 }
 
 void MainWindow::showAbout() {
@@ -534,35 +535,35 @@ void MainWindow::forgetListLayout() {
 }
 
 void MainWindow::openSettings() {
-  SettingsWindow okno(this);
-  okno.exec();
+  SettingsWindow frame_window(this);
+  frame_window.exec();
 }
 
 void MainWindow::checkForNewVersion() {
-  std::unique_ptr<BusyWindow> pracuji;
+  std::unique_ptr<BusyWindow> busy;
   UpdateCheckUi ui;
   ui.show_busy = [&](const std::string& text) {
-    pracuji = std::make_unique<BusyWindow>(this);
-    pracuji->SetText(text);
-    pracuji->Ukaz();
+    busy = std::make_unique<BusyWindow>(this);
+    busy->SetText(text);
+    busy->ShowNow();
     QCoreApplication::processEvents();
   };
   ui.close_busy = [&] {
-    if (pracuji) pracuji->close();
+    if (busy) busy->close();
   };
   ui.keep_alive = [] {
     QCoreApplication::processEvents();
     return !QCoreApplication::closingDown();
   };
-  auto zprava = [this](const std::string& text, MessageIcon icon) {
+  auto message_text = [this](const std::string& text, MessageIcon icon) {
     messageBox.Text = text;
     messageBox.ButtonCount = 1;
     messageBox.FirstButton = "OK";
     messageBox.Icon = icon;
     messageBox.Execute(this);
   };
-  ui.show_information = [&](const std::string& text) { zprava(text, MessageIcon::Information); };
-  ui.show_stop = [&](const std::string& text) { zprava(text, MessageIcon::Stop); };
+  ui.show_information = [&](const std::string& text) { message_text(text, MessageIcon::Information); };
+  ui.show_stop = [&](const std::string& text) { message_text(text, MessageIcon::Stop); };
   ui.end_application = [this] { endProgram(); };
   CheckForNewVersion(ui);
 }

@@ -51,9 +51,9 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Lays out the window; with `spustit` it also runs onCreate, as the
+  // Lays out the window; with `start_up` it also runs onCreate, as the
   // program does. Tests of the layout pass false.
-  explicit MainWindow(bool spustit = true, QWidget* parent = nullptr);
+  explicit MainWindow(bool start_up = true, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The start-up sequence in its order: onCreate runs steps 1 to 12,
@@ -100,21 +100,21 @@ class MainWindow : public QMainWindow {
   void showAbout();
   void forgetListLayout();
   void openSettings();
-  void checkForNewVersion();  // "Kontrola nové verze"
-  void refreshCodeListsNow();            // "aktualizovat": the code-list refresh
+  void checkForNewVersion();   // "Kontrola nové verze"
+  void refreshCodeListsNow();  // "aktualizovat": the code-list refresh
 
   // The record list.
   void reloadList();
   void applyFilter();
-  void addFilterEqual();      // "FILTR - přidat ="
+  void addFilterEqual();        // "FILTR - přidat ="
   void addFilterFrom();         // "FILTR - přidat Od"
-  void addFilterTo();         // "FILTR - přidat Do"
-  void showFilter();          // "FILTR - zobrazit filtr"
-  void clearFilter();          // "FILTR - smazat celý filtr"
-  void removeLastFilterStep();   // "FILTR - smazat poslední"
-  void sortByColumn();   // "Setřídit podle sloupce"
-  void searchList();       // "Hledat v seznamu"
-  void exportToXls();  // "Export vybraných údajů do XLS"
+  void addFilterTo();           // "FILTR - přidat Do"
+  void showFilter();            // "FILTR - zobrazit filtr"
+  void clearFilter();           // "FILTR - smazat celý filtr"
+  void removeLastFilterStep();  // "FILTR - smazat poslední"
+  void sortByColumn();          // "Setřídit podle sloupce"
+  void searchList();            // "Hledat v seznamu"
+  void exportToXls();           // "Export vybraných údajů do XLS"
   // The search dialog over `dataset` (the list or a code list), at `column`.
   void openSearch(TDataSet& dataset, TField& column);
   // The list column that the grid's selected cell is in; the first shown
@@ -135,21 +135,21 @@ class MainWindow : public QMainWindow {
   std::string workstationNumber;
   bool checkVersion = true;
   bool forgetListLayoutOnExit = false;
-  TDateTime startTime = 0;  // time of day at which start-up began
-  StartSettings startSettings;  // server settings read at start
-  std::string dataFolder;    // the code lists and the edit buffer
+  TDateTime startTime = 0;           // time of day at which start-up began
+  StartSettings startSettings;       // server settings read at start
+  std::string dataFolder;            // the code lists and the edit buffer
   bool startedEarlierToday = false;  // the register had started earlier today
 
   // Data components.
   TServerConnection connection;
   TServerQuery listQuery{connection};  // the record list
   TServerQuery workQuery{connection};  // single records, the aggregation
-  TDsDatabase dataFolderDatabase;             // the data folder
-  TDsDbfTable partnerTable;                    // adresar.dbf
-  TDsDbfTable priceTable;            // cenik.dbf
+  TDsDatabase dataFolderDatabase;      // the data folder
+  TDsDbfTable partnerTable;            // adresar.dbf
+  TDsDbfTable priceTable;              // cenik.dbf
   TDsMemTable partnerList;             // copy of adresar.dbf
-  TDsMemTable priceList;            // copy of cenik.dbf
-  ListLayout listLayout;         // the list's column layout
+  TDsMemTable priceList;               // copy of cenik.dbf
+  ListLayout listLayout;               // the list's column layout
 
   // Menu items.
   QAction* newRecordAction;
@@ -176,22 +176,22 @@ class MainWindow : public QMainWindow {
   QAction* removeLastFilterStepAction;
 
   // Controls.
-  SidePanel* partnerPanel;      // "Adresář partnerů", right edge
+  SidePanel* partnerPanel;    // "Adresář partnerů", right edge
   SidePanel* priceListPanel;  // price list, left edge
   Splitter* splitter;
-  QLabel* listCaptionLabel;  // the list bar
-  QTableView* listGrid;  // the record list
-  TDataSetModel* listModel;  // listQuery for the grid
-  QLabel* totalQuantityLabel;   // after "Množství"
-  QLabel* totalFeesLabel;       // after "Poplatky"
-  QLabel* totalPaidLabel;       // after "Zaplaceno"
+  QLabel* listCaptionLabel;    // the list bar
+  QTableView* listGrid;        // the record list
+  TDataSetModel* listModel;    // listQuery for the grid
+  QLabel* totalQuantityLabel;  // after "Množství"
+  QLabel* totalFeesLabel;      // after "Poplatky"
+  QLabel* totalPaidLabel;      // after "Zaplaceno"
   QWidget* recordArea;
-  RecordForm* recordForm;        // the record form in the record area
-  QWidget* controlPanel;      // "Ovládání programu"
+  RecordForm* recordForm;  // the record form in the record area
+  QWidget* controlPanel;   // "Ovládání programu"
   QWidget* secondButtonRow;
-  QPushButton* refreshButton;    // "aktualizovat"
-  QPushButton* exitButton;   // "konec"
-  QLabel* centreCodeLabel;             // centre code, kept in zarn.ini
+  QPushButton* refreshButton;  // "aktualizovat"
+  QPushButton* exitButton;     // "konec"
+  QLabel* centreCodeLabel;     // centre code, kept in zarn.ini
   AppMessageBox messageBox;
   FormStorage* formStorage;
   QPointer<SplashScreen> splash;
@@ -212,7 +212,6 @@ class MainWindow : public QMainWindow {
   // Opens a code list of the data folder and copies it into `copy`.
   void copyCodeList(TDsDbfTable& table, const char* name, TDsMemTable& copy);
   void runSteps(int first, int last);
-
 
   std::unique_ptr<RecordFormHost> host_;
   QElapsedTimer since_start_;

@@ -9,13 +9,13 @@
 #include "platform/dataset/dataset_model.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/win1250.h"
-#include "register/record_form.h"
 #include "register/export_window.h"
-#include "register/search_dialog.h"
 #include "register/list_layout.h"
-#include "register/print_report.h"
-#include "register/record_list.h"
 #include "register/main_window.h"
+#include "register/print_report.h"
+#include "register/record_form.h"
+#include "register/record_list.h"
+#include "register/search_dialog.h"
 #include "services/saved_filter.h"
 
 namespace zarn {
@@ -34,23 +34,23 @@ QAction* makeListMenuItem(QMenu* menu, const char* name, const char* caption) {
 
 void MainWindow::buildListMenu() {
   listMenu = new QMenu(listGrid);
-  listMenu->setObjectName(QStringLiteral("PopupMenu1"));
-  sortByColumnAction = makeListMenuItem(listMenu, "Setditpodlesloupce1", "Setřídit podle sloupce");
+  listMenu->setObjectName(QStringLiteral("listMenu"));
+  sortByColumnAction = makeListMenuItem(listMenu, "sortByColumnAction", "Setřídit podle sloupce");
   listMenu->addSeparator();
-  searchListAction = makeListMenuItem(listMenu, "Hledatvseznamu1", "Hledat v seznamu");
+  searchListAction = makeListMenuItem(listMenu, "searchListAction", "Hledat v seznamu");
   listMenu->addSeparator();
-  exportAction = makeListMenuItem(listMenu, "Exportvybranchdajdo1", "Export vybraných údajů do XLS");
-  QMenu* tisk = listMenu->addMenu(QString::fromUtf8("Tisk aktuálního seznamu"));
-  printListAction = tisk->menuAction();
-  printListAction->setObjectName(QStringLiteral("Tiskaktualnihoseznamu1"));
-  printReportAction = makeListMenuItem(tisk, "Sestava1", "Sestava");
+  exportAction = makeListMenuItem(listMenu, "exportAction", "Export vybraných údajů do XLS");
+  QMenu* print_menu = listMenu->addMenu(QString::fromUtf8("Tisk aktuálního seznamu"));
+  printListAction = print_menu->menuAction();
+  printListAction->setObjectName(QStringLiteral("printListAction"));
+  printReportAction = makeListMenuItem(print_menu, "printReportAction", "Sestava");
   listMenu->addSeparator();
-  addFilterEqualAction = makeListMenuItem(listMenu, "Pidatdotdchokle1", "FILTR - přidat =");
-  addFilterFromAction = makeListMenuItem(listMenu, "FILTRpidatOd1", "FILTR - přidat Od");
-  addFilterToAction = makeListMenuItem(listMenu, "FILTRpidatDo1", "FILTR - přidat Do");
-  showFilterAction = makeListMenuItem(listMenu, "Zobrazfiltr1", "FILTR - zobrazit filtr");
-  clearFilterAction = makeListMenuItem(listMenu, "Smazatfiltr1", "FILTR - smazat celý filtr");
-  removeLastFilterStepAction = makeListMenuItem(listMenu, "FILTRsmazatposledn1", "FILTR - smazat poslední");
+  addFilterEqualAction = makeListMenuItem(listMenu, "addFilterEqualAction", "FILTR - přidat =");
+  addFilterFromAction = makeListMenuItem(listMenu, "addFilterFromAction", "FILTR - přidat Od");
+  addFilterToAction = makeListMenuItem(listMenu, "addFilterToAction", "FILTR - přidat Do");
+  showFilterAction = makeListMenuItem(listMenu, "showFilterAction", "FILTR - zobrazit filtr");
+  clearFilterAction = makeListMenuItem(listMenu, "clearFilterAction", "FILTR - smazat celý filtr");
+  removeLastFilterStepAction = makeListMenuItem(listMenu, "removeLastFilterStepAction", "FILTR - smazat poslední");
 
   connect(sortByColumnAction, &QAction::triggered, this, &MainWindow::sortByColumn);
   connect(searchListAction, &QAction::triggered, this, &MainWindow::searchList);
@@ -94,10 +94,10 @@ void MainWindow::reloadList() {
   listQuery.Open();
   applyGridLayout(listLayout, *listGrid);
   listGrid->setUpdatesEnabled(false);
-  const ListTotals soucty = computeTotals(listQuery);
-  totalQuantityLabel->setText(FromWin1250(quantityText(soucty.mnozstvi)));
-  totalFeesLabel->setText(FromWin1250(feeText(soucty.poplatky)));
-  totalPaidLabel->setText(FromWin1250(feeText(soucty.zaplaceno)));
+  const ListTotals totals = computeTotals(listQuery);
+  totalQuantityLabel->setText(FromWin1250(quantityText(totals.quantity)));
+  totalFeesLabel->setText(FromWin1250(feeText(totals.fees)));
+  totalPaidLabel->setText(FromWin1250(feeText(totals.paid)));
   listGrid->setUpdatesEnabled(true);
   listCaptionLabel->setText(FromWin1250(listCaption({filterSql, filterDescription})));
 }
@@ -114,11 +114,12 @@ TField* MainWindow::selectedColumn() const {
 // The step is saved before the list loads, so a step the server refuses is
 // there at the next start too, and "FILTR - smazat poslední" removes it.
 void MainWindow::applyFilter() {
-  TField* sloupec = selectedColumn();
-  if (sloupec == nullptr) return;
-  const ListFilter filtr = addFilterStep({filterSql, filterDescription}, filterOperator, *sloupec, sloupec->DisplayLabel());
-  filterSql = filtr.sql;
-  filterDescription = filtr.popis;
+  TField* column_entry = selectedColumn();
+  if (column_entry == nullptr) return;
+  const ListFilter filter =
+      addFilterStep({filterSql, filterDescription}, filterOperator, *column_entry, column_entry->DisplayLabel());
+  filterSql = filter.sql;
+  filterDescription = filter.description;
   AddFilterStep(kSavedFilterName, filterSql, filterDescription);
   reloadList();
 }
@@ -147,42 +148,44 @@ void MainWindow::showFilter() {
 }
 
 void MainWindow::clearFilter() {
-  const SavedFilter filtr = ClearFilter(kSavedFilterName);
-  filterSql = filtr.condition;
-  filterDescription = filtr.description;
+  const SavedFilter filter = ClearFilter(kSavedFilterName);
+  filterSql = filter.condition;
+  filterDescription = filter.description;
   reloadList();
 }
 
 void MainWindow::removeLastFilterStep() {
-  const SavedFilter filtr = RemoveLastFilterStep(kSavedFilterName);
-  filterSql = filtr.condition;
-  filterDescription = filtr.description;
-  if (filterSql.empty()) clearFilter();
-  else reloadList();
+  const SavedFilter filter = RemoveLastFilterStep(kSavedFilterName);
+  filterSql = filter.condition;
+  filterDescription = filter.description;
+  if (filterSql.empty())
+    clearFilter();
+  else
+    reloadList();
 }
 
 void MainWindow::sortByColumn() {
-  TField* sloupec = selectedColumn();
-  if (sloupec == nullptr) return;
-  sortOrder = sortClause(sloupec->FieldName());
+  TField* column_entry = selectedColumn();
+  if (column_entry == nullptr) return;
+  sortOrder = sortClause(column_entry->FieldName());
   reloadList();
 }
 
 void MainWindow::searchList() {
-  if (TField* sloupec = selectedColumn()) openSearch(listQuery, *sloupec);
+  if (TField* column_entry = selectedColumn()) openSearch(listQuery, *column_entry);
 }
 
 void MainWindow::openSearch(TDataSet& dataset, TField& column) {
-  std::vector<TField*> sloupce;
+  std::vector<TField*> column_list;
   for (const auto& field : dataset.Fields())
-    if (field->Visible()) sloupce.push_back(field.get());
-  SearchDialog hledat(dataset, std::move(sloupce), &column, this);
-  hledat.exec();
+    if (field->Visible()) column_list.push_back(field.get());
+  SearchDialog search(dataset, std::move(column_list), &column, this);
+  search.exec();
 }
 
 void MainWindow::exportToXls() {
-  ExportWindow okno(listQuery, *listGrid, ensureConnected(), this);
-  okno.exec();
+  ExportWindow frame_window(listQuery, *listGrid, ensureConnected(), this);
+  frame_window.exec();
 }
 
 }  // namespace zarn

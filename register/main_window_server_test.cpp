@@ -1,6 +1,8 @@
 // The main window against the real server: a scratch database with the
 // register's tables, a scratch program folder with the code lists and
 // "../Tarvol05.ini" pointing at the scratch database.
+#include <gtest/gtest.h>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -9,8 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "dbf/dbf_table/dbf_table.h"
 #include "dbf/dbf_table/ds_database.h"
@@ -83,7 +83,7 @@ class MainWindowServerTest : public testing::ServerTest {
     tarvol.WriteString("LogON", "Database", settings_.Database);
     tarvol.WriteString("LogON", "SQLport", std::to_string(settings_.Port));
     TIniFile("zarn.ini").WriteString("TFmozno", "suiCheckBoxTestVerze_Checked", "False");
-    FamilyStartedToday();  // the family has started today: no code-list refresh at start
+    FamilyAlreadyStartedToday();  // the family has started today: no code-list refresh at start
     std::filesystem::create_directory("data");
     TDsDatabase data;
     data.SetDatabaseName("data");
@@ -247,7 +247,9 @@ TEST_F(MainWindowServerTest, ARefusedSavedFilterIsShownAndTheLastStepRemoved) {
 // The user's column order, widths and hidden columns outlive the run; an
 // unreadable file and "Smazat nastavení seznamu" give the server's columns.
 TEST_F(MainWindowServerTest, ColumnLayoutIsSavedRestoredAndForgotten) {
-  auto column = [](MainWindow& form, const char* name) { return form.listModel->ColumnOf(form.listQuery.FindField(name)); };
+  auto column = [](MainWindow& form, const char* name) {
+    return form.listModel->ColumnOf(form.listQuery.FindField(name));
+  };
   {
     const auto form = Start();
     QHeaderView* header = form->listGrid->horizontalHeader();

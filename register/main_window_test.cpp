@@ -1,5 +1,7 @@
 #include "register/main_window.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -10,17 +12,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
 #include "platform/ini_file.h"
 #include "platform/widgets/delay.h"
 #include "platform/widgets/side_panel.h"
 #include "platform/widgets/splash.h"
 #include "platform/widgets/splitter.h"
 #include "platform/widgets/test_application.h"
-#include "register/record_form.h"
-#include "register/code_list_picker.h"
 #include "platform/win1250.h"
+#include "register/code_list_picker.h"
+#include "register/record_form.h"
 #include "services/connection.h"
 #include "services/saved_filter.h"
 #include "services/workstation.h"
@@ -71,11 +71,21 @@ std::vector<QString> MenuText(const MainWindow& form) {
 TEST_F(MainWindowTest, MenusItemsAndShortcutsAreThoseOfTheRegister) {
   MainWindow form(false);
   const std::vector<QString> expected = {
-      U("Hlavní nabídka"), U("  Nový doklad\tCtrl+N"), U("  Opravit\tCtrl+O"), U("-"), U("  Konec"),
-      U("Servis"), U("  Dvě řady tlačítek [x]"), U("  Nastavení programu"), U("-"),
-      U("  Smazat nastavení seznamu"), U("  Kontrola nové verze"),
-      U("Pomoc"), U("  O programu"),
-      U("Konec"), U("  Opravdu"),
+      U("Hlavní nabídka"),
+      U("  Nový doklad\tCtrl+N"),
+      U("  Opravit\tCtrl+O"),
+      U("-"),
+      U("  Konec"),
+      U("Servis"),
+      U("  Dvě řady tlačítek [x]"),
+      U("  Nastavení programu"),
+      U("-"),
+      U("  Smazat nastavení seznamu"),
+      U("  Kontrola nové verze"),
+      U("Pomoc"),
+      U("  O programu"),
+      U("Konec"),
+      U("  Opravdu"),
   };
   EXPECT_EQ(MenuText(form), expected);
 }
@@ -88,11 +98,20 @@ TEST_F(MainWindowTest, ListContextMenuHoldsItsItemsInOrder) {
     if (item->menu() != nullptr)
       for (QAction* sub : item->menu()->actions()) items.push_back(QStringLiteral("  ") + sub->text());
   }
-  const std::vector<QString> expected = {
-      U("Setřídit podle sloupce"), U("-"), U("Hledat v seznamu"), U("-"), U("Export vybraných údajů do XLS"),
-      U("Tisk aktuálního seznamu"), U("  Sestava"), U("-"), U("FILTR - přidat ="), U("FILTR - přidat Od"),
-      U("FILTR - přidat Do"), U("FILTR - zobrazit filtr"), U("FILTR - smazat celý filtr"),
-      U("FILTR - smazat poslední")};
+  const std::vector<QString> expected = {U("Setřídit podle sloupce"),
+                                         U("-"),
+                                         U("Hledat v seznamu"),
+                                         U("-"),
+                                         U("Export vybraných údajů do XLS"),
+                                         U("Tisk aktuálního seznamu"),
+                                         U("  Sestava"),
+                                         U("-"),
+                                         U("FILTR - přidat ="),
+                                         U("FILTR - přidat Od"),
+                                         U("FILTR - přidat Do"),
+                                         U("FILTR - zobrazit filtr"),
+                                         U("FILTR - smazat celý filtr"),
+                                         U("FILTR - smazat poslední")};
   EXPECT_EQ(items, expected);
 }
 
@@ -103,18 +122,23 @@ TEST_F(MainWindowTest, CaptionsSizesAndTheEmptyTotals) {
   EXPECT_EQ(form.size(), QSize(881, 663));
   EXPECT_TRUE(form.listCaptionLabel->font().bold());
   EXPECT_EQ(form.listCaptionLabel->text(), U("Seznam - Žadatelé"));
-  for (QLabel* total : {form.totalQuantityLabel, form.totalFeesLabel, form.totalPaidLabel}) EXPECT_EQ(total->text(), U("0,00"));
+  for (QLabel* total : {form.totalQuantityLabel, form.totalFeesLabel, form.totalPaidLabel})
+    EXPECT_EQ(total->text(), U("0,00"));
   std::vector<QString> labels;
   for (QLabel* label : form.findChildren<QLabel*>()) labels.push_back(label->text());
   for (const char* caption : {"Množství", "Poplatky", "Zaplaceno", "Licenční poplatky", "Ovládání programu"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), U(caption)), labels.end()) << caption;
   EXPECT_EQ(form.recordForm->tabs->tabText(0), U("  Základní údaje  "));
-  const std::pair<QPushButton*, const char*> buttons[] = {
-      {form.recordForm->saveButton, "Zapsat"}, {form.recordForm->backButton, "Zpět"},
-      {form.recordForm->clearTextButton, "Smazat text"}, {form.recordForm->deleteButton, "Zrušit"},
-      {form.refreshButton, "aktualizovat"}, {form.exitButton, "konec"},
-      {form.recordForm->partnerPicker->takeButton(), "Převzít"}, {form.recordForm->partnerPicker->backButton(), "Zpět"},
-      {form.recordForm->priceListPicker->takeButton(), "Převzít"}, {form.recordForm->priceListPicker->backButton(), "Zpět"}};
+  const std::pair<QPushButton*, const char*> buttons[] = {{form.recordForm->saveButton, "Zapsat"},
+                                                          {form.recordForm->backButton, "Zpět"},
+                                                          {form.recordForm->clearTextButton, "Smazat text"},
+                                                          {form.recordForm->deleteButton, "Zrušit"},
+                                                          {form.refreshButton, "aktualizovat"},
+                                                          {form.exitButton, "konec"},
+                                                          {form.recordForm->partnerPicker->takeButton(), "Převzít"},
+                                                          {form.recordForm->partnerPicker->backButton(), "Zpět"},
+                                                          {form.recordForm->priceListPicker->takeButton(), "Převzít"},
+                                                          {form.recordForm->priceListPicker->backButton(), "Zpět"}};
   for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), U(caption));
 }
 
@@ -179,11 +203,13 @@ TEST_F(MainWindowTest, AboutShowsTheProgramVersion) {
 }
 
 TEST_F(MainWindowTest, EveryCloseCommandClosesTheWindow) {
-  for (const char* how : {"Konec1", "Opravdu1", "KonecButton"}) {
+  for (const char* how : {"exitMenuAction", "exitAction", "exitButton"}) {
     MainWindow form(false);
     form.show();
-    if (auto* item = form.findChild<QAction*>(QLatin1String(how))) item->trigger();
-    else form.exitButton->click();
+    if (auto* item = form.findChild<QAction*>(QLatin1String(how)))
+      item->trigger();
+    else
+      form.exitButton->click();
     EXPECT_FALSE(form.isVisible()) << how;
   }
 }
@@ -255,8 +281,10 @@ TEST_F(MainWindowTest, ClosingStoresTheCentreCodeAndForgettingTheListLayoutDelet
     {
       MainWindow form(false);
       form.show();
-      if (forget) form.forgetListLayoutAction->trigger();
-      else form.close();
+      if (forget)
+        form.forgetListLayoutAction->trigger();
+      else
+        form.close();
       EXPECT_FALSE(form.isVisible());
     }
     EXPECT_EQ(TIniFile("zarn.ini").ReadString("TForm1", "Label1_Caption", ""), "999");

@@ -23,8 +23,8 @@ QValidator::State NumberValidator::validate(QString& input, int& /*pos*/) const 
 }
 
 std::string NumberValidator::message(const std::string& text) {
-  const std::string priklad = std::string("12") + FormatSettings().DecimalSeparator + "5";
-  return Utf8ToWin1250("Hodnota \"") + text + Utf8ToWin1250("\" není číslo. Zadejte číslo, např. ") + priklad + ".";
+  const std::string example = std::string("12") + FormatSettings().DecimalSeparator + "5";
+  return Utf8ToWin1250("Hodnota \"") + text + Utf8ToWin1250("\" není číslo. Zadejte číslo, např. ") + example + ".";
 }
 
 }  // namespace zarn

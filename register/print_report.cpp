@@ -25,28 +25,31 @@ constexpr double kCellPaddingMm = 1;
 
 // Where the parts of a page go, in device pixels, for one painter.
 struct Geometry {
-  double mm;         // pixels per millimetre
-  double row;        // height of one printed row
-  double header;     // title and date
-  double footer;     // page number
-  double list_top;   // top of the column titles
+  double mm;                   // pixels per millimetre
+  double row;                  // height of one printed row
+  double header;               // title and date
+  double footer;               // page number
+  double list_top;             // top of the column titles
   std::vector<double> widths;  // column widths, shrunk to the page when too wide
 };
 
-QFont BaseFont(const ReportLayout& sestava) { return QFont(QStringLiteral("Arial"), sestava.pismo); }
+QFont BaseFont(const ReportLayout& report) { return QFont(QStringLiteral("Arial"), report.font_size); }
 
-QFont TitleFont(const ReportLayout& sestava) {
-  QFont font = BaseFont(sestava);
+QFont TitleFont(const ReportLayout& report) {
+  QFont font = BaseFont(report);
   font.setBold(true);
-  font.setPointSizeF(sestava.pismo * 1.6);
+  font.setPointSizeF(report.font_size * 1.6);
   return font;
 }
 
-Qt::Alignment AlignmentOf(ReportAlignment zarovnani) {
-  switch (zarovnani) {
-    case ReportAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case ReportAlignment::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ReportAlignment::Left: break;
+Qt::Alignment AlignmentOf(ReportAlignment alignment) {
+  switch (alignment) {
+    case ReportAlignment::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case ReportAlignment::Centre:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ReportAlignment::Left:
+      break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -74,27 +77,31 @@ std::vector<ReportPage> splitIntoPages(int rows, int rows_per_page, int totals_l
   std::vector<ReportPage> pages;
   for (int first = 0; first < rows; first += rows_per_page)
     pages.push_back({first, std::min(rows_per_page, rows - first), false});
-  if (pages.empty() || pages.back().pocet_radku + totals_lines > rows_per_page) pages.push_back({rows, 0, false});
-  pages.back().soucty = true;
+  if (pages.empty() || pages.back().row_count + totals_lines > rows_per_page) pages.push_back({rows, 0, false});
+  pages.back().has_totals = true;
   return pages;
 }
 
-PrintReport::PrintReport(ReportLayout sestava, TDataSet& list, TDateTime datum)
-    : sestava_(std::move(sestava)), list_(list), datum_(datum) {
-  for (size_t i = 0; i < sestava_.sloupce.size(); ++i) {
-    const TField* field = list_.FindField(sestava_.sloupce[i].pole);
-    if (field != nullptr) sloupce_.push_back({i, field});
-    else chyby_.push_back(Utf8ToWin1250("Sloupec sestavy ") + sestava_.sloupce[i].pole + Utf8ToWin1250(" v seznamu není."));
+PrintReport::PrintReport(ReportLayout report, TDataSet& list, TDateTime date_value)
+    : report_(std::move(report)), list_(list), date_(date_value) {
+  for (size_t i = 0; i < report_.column_list.size(); ++i) {
+    const TField* field = list_.FindField(report_.column_list[i].field_name);
+    if (field != nullptr)
+      columns_.push_back({i, field});
+    else
+      problems_.push_back(Utf8ToWin1250("Sloupec sestavy ") + report_.column_list[i].field_name +
+                          Utf8ToWin1250(" v seznamu není."));
   }
   computeTotals();
 }
 
 void PrintReport::computeTotals() {
-  for (const ReportTotal& soucet : sestava_.soucty) {
-    const TField* field = list_.FindField(soucet.pole);
-    const TField* paid = soucet.pole_uhrady.empty() ? nullptr : list_.FindField(soucet.pole_uhrady);
-    if (field == nullptr || (!soucet.pole_uhrady.empty() && paid == nullptr)) {
-      chyby_.push_back(Utf8ToWin1250("Součet sestavy ") + soucet.titulek + Utf8ToWin1250(" nemá svůj sloupec v seznamu."));
+  for (const ReportTotal& total : report_.totals) {
+    const TField* field = list_.FindField(total.field_name);
+    const TField* paid = total.payment_field.empty() ? nullptr : list_.FindField(total.payment_field);
+    if (field == nullptr || (!total.payment_field.empty() && paid == nullptr)) {
+      problems_.push_back(Utf8ToWin1250("Součet sestavy ") + total.heading +
+                          Utf8ToWin1250(" nemá svůj sloupec v seznamu."));
       continue;
     }
     double sum = 0;
@@ -106,27 +113,27 @@ void PrintReport::computeTotals() {
       const Variant value = list_.RowValue(row, *field);
       if (!value.IsClear()) sum += value.ToDouble();
     }
-    radky_souctu_.push_back(soucet.titulek + ": " + FormatFloat(DecimalsPicture(soucet.desetinna_mista), sum));
+    total_lines_.push_back(total.heading + ": " + FormatFloat(DecimalsPicture(total.decimals), sum));
   }
 }
 
 std::string PrintReport::cellText(int row, int column) const {
-  const TField& field = *sloupce_[column].field;
+  const TField& field = *columns_[column].field;
   return field.TextOf(list_.RowValue(row, field), true);
 }
 
-std::string PrintReport::footerText(int cislo, int celkem) {
-  return "Strana " + std::to_string(cislo) + " z " + std::to_string(celkem);
+std::string PrintReport::footerText(int number, int total_pages) {
+  return "Strana " + std::to_string(number) + " z " + std::to_string(total_pages);
 }
 
 namespace {
 
-Geometry Measure(QPainter& painter, const QRectF& page, const ReportLayout& sestava,
+Geometry Measure(QPainter& painter, const QRectF& page, const ReportLayout& report,
                  const std::vector<double>& widths_mm) {
   Geometry g;
   g.mm = painter.device()->logicalDpiY() / 25.4;
-  const QFontMetricsF base(BaseFont(sestava), painter.device());
-  const QFontMetricsF title(TitleFont(sestava), painter.device());
+  const QFontMetricsF base(BaseFont(report), painter.device());
+  const QFontMetricsF title(TitleFont(report), painter.device());
   g.row = base.height() * 1.35;
   g.header = title.height() * 1.4;
   g.footer = g.row * 1.5;
@@ -141,17 +148,18 @@ Geometry Measure(QPainter& painter, const QRectF& page, const ReportLayout& sest
 }  // namespace
 
 int PrintReport::rowsPerPage(QPainter& painter, const QRectF& page) {
-  const Geometry g = Measure(painter, page, sestava_, {});
+  const Geometry g = Measure(painter, page, report_, {});
   // The column titles take one row.
   return static_cast<int>((page.bottom() - g.footer - g.list_top) / g.row) - 1;
 }
 
-void PrintReport::drawPage(QPainter& painter, const QRectF& page, const ReportPage& strana, int cislo,
-                                int celkem) {
+void PrintReport::drawPage(QPainter& painter, const QRectF& page, const ReportPage& page_rows, int number,
+                           int total_pages) {
   std::vector<double> widths_mm;
-  for (const PrintedColumn& sloupec : sloupce_) widths_mm.push_back(sestava_.sloupce[sloupec.layout].sirka_mm);
-  const Geometry g = Measure(painter, page, sestava_, widths_mm);
-  const QFont base = BaseFont(sestava_);
+  for (const PrintedColumn& column_entry : columns_)
+    widths_mm.push_back(report_.column_list[column_entry.layout].width_mm);
+  const Geometry g = Measure(painter, page, report_, widths_mm);
+  const QFont base = BaseFont(report_);
   QFont bold = base;
   bold.setBold(true);
   const double padding = kCellPaddingMm * g.mm;
@@ -160,20 +168,20 @@ void PrintReport::drawPage(QPainter& painter, const QRectF& page, const ReportPa
 
   painter.setPen(Qt::black);
   const QRectF header(page.left(), page.top(), page.width(), g.header);
-  painter.setFont(TitleFont(sestava_));
-  painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, FromWin1250(sestava_.nadpis));
+  painter.setFont(TitleFont(report_));
+  painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, FromWin1250(report_.title));
   painter.setFont(base);
   painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromUtf8("Vytištěno ") + FromWin1250(DateToStr(datum_)));
+                   QString::fromUtf8("Vytištěno ") + FromWin1250(DateToStr(date_)));
   painter.setPen(line);
   painter.drawLine(QPointF(page.left(), header.bottom()), QPointF(page.right(), header.bottom()));
 
   auto draw_row = [&](double y, auto text_of) {
     double x = page.left();
-    for (size_t c = 0; c < sloupce_.size(); ++c) {
+    for (size_t c = 0; c < columns_.size(); ++c) {
       const QRectF cell(x + padding, y, g.widths[c] - 2 * padding, g.row);
       const QString text = painter.fontMetrics().elidedText(text_of(c), Qt::ElideRight, static_cast<int>(cell.width()));
-      painter.drawText(cell, AlignmentOf(sestava_.sloupce[sloupce_[c].layout].zarovnani), text);
+      painter.drawText(cell, AlignmentOf(report_.column_list[columns_[c].layout].alignment), text);
       x += g.widths[c];
     }
   };
@@ -186,19 +194,19 @@ void PrintReport::drawPage(QPainter& painter, const QRectF& page, const ReportPa
   y += g.row;
   painter.setPen(line);
   painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
-  for (int row = strana.prvni_radek; row < strana.prvni_radek + strana.pocet_radku; ++row) {
+  for (int row = page_rows.first_row; row < page_rows.first_row + page_rows.row_count; ++row) {
     painter.setPen(Qt::black);
     draw_row(y, [&](size_t c) { return FromWin1250(cellText(row, static_cast<int>(c))); });
     y += g.row;
     painter.setPen(thin);
     painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
   }
-  if (strana.soucty) {
+  if (page_rows.has_totals) {
     painter.setPen(line);
     painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
     painter.setPen(Qt::black);
     painter.setFont(bold);
-    for (const std::string& text : radky_souctu_) {
+    for (const std::string& text : total_lines_) {
       painter.drawText(QRectF(page.left(), y, page.width() - padding, g.row), Qt::AlignRight | Qt::AlignVCenter,
                        FromWin1250(text));
       y += g.row;
@@ -207,7 +215,7 @@ void PrintReport::drawPage(QPainter& painter, const QRectF& page, const ReportPa
   }
   painter.setPen(Qt::black);
   painter.drawText(QRectF(page.left(), page.bottom() - g.row, page.width(), g.row), Qt::AlignHCenter | Qt::AlignVCenter,
-                   FromWin1250(footerText(cislo, celkem)));
+                   FromWin1250(footerText(number, total_pages)));
 }
 
 int PrintReport::print(QPagedPaintDevice& device) {
@@ -215,7 +223,7 @@ int PrintReport::print(QPagedPaintDevice& device) {
   if (!painter.begin(&device)) return 0;
   const QRectF page(QPointF(0, 0), QSizeF(device.pageLayout().paintRectPixels(device.logicalDpiX()).size()));
   const std::vector<ReportPage> pages =
-      splitIntoPages(list_.RowCount(), rowsPerPage(painter, page), static_cast<int>(radky_souctu_.size()));
+      splitIntoPages(list_.RowCount(), rowsPerPage(painter, page), static_cast<int>(total_lines_.size()));
   for (size_t i = 0; i < pages.size(); ++i) {
     if (i > 0) device.newPage();
     drawPage(painter, page, pages[i], static_cast<int>(i + 1), static_cast<int>(pages.size()));
@@ -224,16 +232,18 @@ int PrintReport::print(QPagedPaintDevice& device) {
   return static_cast<int>(pages.size());
 }
 
-void loadPrinterSettings(QPrinter& printer, bool na_sirku) {
+void loadPrinterSettings(QPrinter& printer, bool landscape) {
   const TIniFile ini(kPrinterSettingsFile);
   const QString name = FromWin1250(ini.ReadString(stored::kPrinterSection, stored::kPrinterNameKey, ""));
   if (!name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull()) printer.setPrinterName(name);
   const int paper = ini.ReadInteger(stored::kPrinterSection, stored::kPrinterPaperKey, QPageSize::A4);
-  printer.setPageSize(QPageSize(paper >= 0 && paper <= QPageSize::LastPageSize ? QPageSize::PageSizeId(paper)
-                                                                              : QPageSize::A4));
-  const std::string orientation = ini.ReadString(stored::kPrinterSection, stored::kPrinterOrientationKey, na_sirku ? stored::kLandscape : stored::kPortrait);
+  printer.setPageSize(
+      QPageSize(paper >= 0 && paper <= QPageSize::LastPageSize ? QPageSize::PageSizeId(paper) : QPageSize::A4));
+  const std::string orientation = ini.ReadString(stored::kPrinterSection, stored::kPrinterOrientationKey,
+                                                 landscape ? stored::kLandscape : stored::kPortrait);
   printer.setPageOrientation(orientation == stored::kPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-  const double margin = std::clamp(ini.ReadInteger(stored::kPrinterSection, stored::kPrinterMarginsKey, static_cast<int>(kMarginMm)), 0, 50);
+  const double margin = std::clamp(
+      ini.ReadInteger(stored::kPrinterSection, stored::kPrinterMarginsKey, static_cast<int>(kMarginMm)), 0, 50);
   printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 }
 
@@ -244,12 +254,13 @@ bool savePrinterSettings(const QPrinter& printer) {
          ini.WriteInteger(stored::kPrinterSection, stored::kPrinterPaperKey, layout.pageSize().id()) &&
          ini.WriteString(stored::kPrinterSection, stored::kPrinterOrientationKey,
                          layout.orientation() == QPageLayout::Portrait ? stored::kPortrait : stored::kLandscape) &&
-         ini.WriteInteger(stored::kPrinterSection, stored::kPrinterMarginsKey, static_cast<int>(layout.margins(QPageLayout::Millimeter).left()));
+         ini.WriteInteger(stored::kPrinterSection, stored::kPrinterMarginsKey,
+                          static_cast<int>(layout.margins(QPageLayout::Millimeter).left()));
 }
 
-void preparePreview(QPrintPreviewDialog& dialog, PrintReport& tisk) {
+void preparePreview(QPrintPreviewDialog& dialog, PrintReport& print_job) {
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&tisk](QPrinter* printer) { tisk.print(*printer); });
+                   [&print_job](QPrinter* printer) { print_job.print(*printer); });
   dialog.setWindowState(Qt::WindowMaximized);
   if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
     preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -258,21 +269,21 @@ void preparePreview(QPrintPreviewDialog& dialog, PrintReport& tisk) {
 }
 
 void showPrintPreview(QWidget* parent, TDataSet& list, const QTableView& grid) {
-  std::vector<std::string> chyby;
-  const ReportLayout sestava = reportToPrint(kReportLayoutFile, GridColumns(grid), list, &chyby);
-  PrintReport tisk(sestava, list, Date());
-  chyby.insert(chyby.end(), tisk.errors().begin(), tisk.errors().end());
-  if (!chyby.empty()) {
+  std::vector<std::string> problems;
+  const ReportLayout report = reportToPrint(kReportLayoutFile, GridColumns(grid), list, &problems);
+  PrintReport print_job(report, list, Date());
+  problems.insert(problems.end(), print_job.errors().begin(), print_job.errors().end());
+  if (!problems.empty()) {
     AppMessageBox messageBox;
-    messageBox.Text = NotesText(chyby);
+    messageBox.Text = NotesText(problems);
     messageBox.Icon = MessageIcon::Warning;
     messageBox.Execute(parent);
   }
   QPrinter printer(QPrinter::HighResolution);
-  loadPrinterSettings(printer, sestava.na_sirku);
+  loadPrinterSettings(printer, report.landscape);
   printer.setDocName(QString::fromUtf8("Tisková úloha SINEA"));
   QPrintPreviewDialog dialog(&printer, parent);
-  preparePreview(dialog, tisk);
+  preparePreview(dialog, print_job);
   dialog.exec();
   if (!savePrinterSettings(printer))
     ShowApplicationError(parent, Utf8ToWin1250("Nelze zapsat do souboru ") + kPrinterSettingsFile);

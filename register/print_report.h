@@ -29,9 +29,9 @@ extern const char* const kPrinterSettingsFile;
 
 // One page: the rows it prints and whether the totals close it.
 struct ReportPage {
-  int prvni_radek = 0;
-  int pocet_radku = 0;
-  bool soucty = false;
+  int first_row = 0;
+  int row_count = 0;
+  bool has_totals = false;
 };
 
 // Cuts `rows` rows into pages of `rows_per_page` (at least 1). The totals
@@ -43,26 +43,26 @@ std::vector<ReportPage> splitIntoPages(int rows, int rows_per_page, int totals_l
 // list's fields and the totals added up once.
 class PrintReport {
  public:
-  // `datum` is the print date shown on every page. Columns and totals whose
+  // `date_value` is the print date shown on every page. Columns and totals whose
   // fields the list lacks are left out and described in errors().
-  PrintReport(ReportLayout sestava, TDataSet& list, TDateTime datum);
+  PrintReport(ReportLayout report, TDataSet& list, TDateTime date_value);
 
-  const std::vector<std::string>& errors() const { return chyby_; }
-  int columnCount() const { return static_cast<int>(sloupce_.size()); }
+  const std::vector<std::string>& errors() const { return problems_; }
+  int columnCount() const { return static_cast<int>(columns_.size()); }
   // The column's title and the text of one cell as the grid displays it.
-  const std::string& columnTitle(int column) const { return sestava_.sloupce[sloupce_[column].layout].titulek; }
+  const std::string& columnTitle(int column) const { return report_.column_list[columns_[column].layout].heading; }
   std::string cellText(int row, int column) const;
   // "Množství: 1 234,5000" and so on, one line per total (Windows-1250).
-  const std::vector<std::string>& totalLines() const { return radky_souctu_; }
+  const std::vector<std::string>& totalLines() const { return total_lines_; }
   // "Strana 2 z 5".
-  static std::string footerText(int cislo, int celkem);
+  static std::string footerText(int number, int total_pages);
 
   // Paints every page on `device` (a printer or a PDF writer) and returns
   // the number of pages.
   int print(QPagedPaintDevice& device);
-  // Paints page `cislo` of `celkem` into `page` (device pixels) of a painter
+  // Paints page `number` of `total_pages` into `page` (device pixels) of a painter
   // already set up by print's geometry.
-  void drawPage(QPainter& painter, const QRectF& page, const ReportPage& strana, int cislo, int celkem);
+  void drawPage(QPainter& painter, const QRectF& page, const ReportPage& page_rows, int number, int total_pages);
   // Rows that fit on a page of this height with the painter's resolution.
   int rowsPerPage(QPainter& painter, const QRectF& page);
 
@@ -73,12 +73,12 @@ class PrintReport {
   };
   void computeTotals();
 
-  ReportLayout sestava_;
+  ReportLayout report_;
   TDataSet& list_;
-  TDateTime datum_;
-  std::vector<PrintedColumn> sloupce_;
-  std::vector<std::string> radky_souctu_;
-  std::vector<std::string> chyby_;
+  TDateTime date_;
+  std::vector<PrintedColumn> columns_;
+  std::vector<std::string> total_lines_;
+  std::vector<std::string> problems_;
 };
 
 // What "Sestava" does: reads zarn1.pts of the working folder (the grid's
@@ -88,10 +88,10 @@ void showPrintPreview(QWidget* parent, TDataSet& list, const QTableView& grid);
 
 // Ties a preview window to a print run: it paints the run's pages and opens
 // maximised at 100 %.
-void preparePreview(QPrintPreviewDialog& dialog, PrintReport& tisk);
+void preparePreview(QPrintPreviewDialog& dialog, PrintReport& print_job);
 
 // The printer and page settings kept in SestDLL.ini.
-void loadPrinterSettings(QPrinter& printer, bool na_sirku);
+void loadPrinterSettings(QPrinter& printer, bool landscape);
 bool savePrinterSettings(const QPrinter& printer);
 
 }  // namespace zarn

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QApplication>
 #include <QTableView>
 #include <QTimer>
 #include <filesystem>
@@ -67,30 +67,30 @@ class PrintReportTest : public ::testing::Test {
 
 TEST_F(PrintReportTest, DemoLayoutReadsWholeAndBadLinesAreLeftOutAndNamed) {
   ReportLayout demo;
-  std::vector<std::string> chyby;
-  ASSERT_TRUE(loadReportLayout(ZARN_SOURCE_DIR "/demo/zarn1.pts", &demo, &chyby));
-  EXPECT_TRUE(chyby.empty());
-  EXPECT_EQ(demo.nadpis, W("Evidence licenčních poplatků"));
-  EXPECT_TRUE(demo.na_sirku);
-  ASSERT_EQ(demo.sloupce.size(), 14u);
-  EXPECT_EQ(demo.sloupce[1].titulek, W("Název podniku"));
-  EXPECT_EQ(demo.sloupce[8].zarovnani, ReportAlignment::Right);
-  ASSERT_EQ(demo.soucty.size(), 3u);
-  EXPECT_EQ(demo.soucty[2].pole_uhrady, "zaplacena");
+  std::vector<std::string> problems;
+  ASSERT_TRUE(loadReportLayout(ZARN_SOURCE_DIR "/demo/zarn1.pts", &demo, &problems));
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(demo.title, W("Evidence licenčních poplatků"));
+  EXPECT_TRUE(demo.landscape);
+  ASSERT_EQ(demo.column_list.size(), 14u);
+  EXPECT_EQ(demo.column_list[1].heading, W("Název podniku"));
+  EXPECT_EQ(demo.column_list[8].alignment, ReportAlignment::Right);
+  ASSERT_EQ(demo.totals.size(), 3u);
+  EXPECT_EQ(demo.totals[2].payment_field, "zaplacena");
 
-  ASSERT_TRUE(WriteTextLines("zarn1.pts", {"[Sestava]", "Orientace=navysku", "[Sloupce]", "rok=Rok;9.5;nastred",
-                                           "suma=Suma;x;vpravo", "mj=MJ;8;doleva", "[Soucty]", "Suma=suma",
-                                           W("Celkem=suma;2")}));
+  ASSERT_TRUE(WriteTextLines(
+      "zarn1.pts", {"[Sestava]", "Orientace=navysku", "[Sloupce]", "rok=Rok;9.5;nastred", "suma=Suma;x;vpravo",
+                    "mj=MJ;8;doleva", "[Soucty]", "Suma=suma", W("Celkem=suma;2")}));
   ReportLayout own;
-  ASSERT_TRUE(loadReportLayout("zarn1.pts", &own, &chyby));
-  EXPECT_FALSE(own.na_sirku);
-  ASSERT_EQ(own.sloupce.size(), 1u);
-  EXPECT_DOUBLE_EQ(own.sloupce[0].sirka_mm, 9.5);
-  EXPECT_EQ(own.soucty.size(), 1u);
-  ASSERT_EQ(chyby.size(), 3u);
-  EXPECT_EQ(Win1250ToUtf8(chyby[0]), "Chybný řádek sestavy zarn1.pts [Sloupce]: suma=Suma;x;vpravo");
+  ASSERT_TRUE(loadReportLayout("zarn1.pts", &own, &problems));
+  EXPECT_FALSE(own.landscape);
+  ASSERT_EQ(own.column_list.size(), 1u);
+  EXPECT_DOUBLE_EQ(own.column_list[0].width_mm, 9.5);
+  EXPECT_EQ(own.totals.size(), 1u);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(Win1250ToUtf8(problems[0]), "Chybný řádek sestavy zarn1.pts [Sloupce]: suma=Suma;x;vpravo");
 
-  EXPECT_FALSE(loadReportLayout("chybi.pts", &own, &chyby));
+  EXPECT_FALSE(loadReportLayout("chybi.pts", &own, &problems));
 }
 
 TEST_F(PrintReportTest, WithoutLayoutTheGridColumnsAndTheTotalsOfTheirFieldsArePrinted) {
@@ -99,25 +99,25 @@ TEST_F(PrintReportTest, WithoutLayoutTheGridColumnsAndTheTotalsOfTheirFieldsAreP
   TDataSetModel model(&list);
   QTableView grid;
   grid.setModel(&model);
-  const ReportLayout sestava = reportFromGrid(GridColumns(grid), list);
-  ASSERT_EQ(sestava.sloupce.size(), 3u);
-  EXPECT_EQ(sestava.sloupce[0].titulek, W("Žadatel"));
-  EXPECT_EQ(sestava.sloupce[0].zarovnani, ReportAlignment::Left);
-  EXPECT_EQ(sestava.sloupce[1].pole, "suma");
-  EXPECT_EQ(sestava.sloupce[1].zarovnani, ReportAlignment::Right);
-  EXPECT_EQ(sestava.soucty.size(), 3u);  // the hidden quantity is still added up
+  const ReportLayout report = reportFromGrid(GridColumns(grid), list);
+  ASSERT_EQ(report.column_list.size(), 3u);
+  EXPECT_EQ(report.column_list[0].heading, W("Žadatel"));
+  EXPECT_EQ(report.column_list[0].alignment, ReportAlignment::Left);
+  EXPECT_EQ(report.column_list[1].field_name, "suma");
+  EXPECT_EQ(report.column_list[1].alignment, ReportAlignment::Right);
+  EXPECT_EQ(report.totals.size(), 3u);  // the hidden quantity is still added up
 
   VectorDataSet other;
   other.FieldDefs().Add("suma", ftFloat);
   other.Open();
-  EXPECT_EQ(reportFromGrid({}, other).soucty.size(), 1u);
+  EXPECT_EQ(reportFromGrid({}, other).totals.size(), 1u);
 }
 
 TEST_F(PrintReportTest, LayoutThatCannotServeFallsBackToTheGridAndSaysSo) {
   TDataSetModel model(&list);
   QTableView grid;
   grid.setModel(&model);
-  const std::vector<TExportColumn> columns = GridColumns(grid);
+  const std::vector<ExportColumn> columns = GridColumns(grid);
   const std::string binary = "\x7F" "ELF\x02\x01\x01\0\0\0[Sloupce]\r\nzadatel=Z;20;vlevo\r\n"s;
   struct Case {
     const char* what;
@@ -145,11 +145,11 @@ TEST_F(PrintReportTest, LayoutThatCannotServeFallsBackToTheGridAndSaysSo) {
     std::filesystem::remove_all(kReportLayoutFile);
     if (c.directory) std::filesystem::create_directory(kReportLayoutFile);
     if (!c.content.empty()) std::ofstream(kReportLayoutFile, std::ios::binary) << c.content;
-    std::vector<std::string> chyby;
-    const ReportLayout sestava = reportToPrint(kReportLayoutFile, columns, list, &chyby);
-    EXPECT_EQ(sestava.sloupce.size(), c.printed_columns);
+    std::vector<std::string> problems;
+    const ReportLayout report = reportToPrint(kReportLayoutFile, columns, list, &problems);
+    EXPECT_EQ(report.column_list.size(), c.printed_columns);
     std::vector<std::string> notes;
-    for (const std::string& note : chyby) notes.push_back(Win1250ToUtf8(note));
+    for (const std::string& note : problems) notes.push_back(Win1250ToUtf8(note));
     EXPECT_EQ(notes, c.notes);
   }
 }
@@ -200,25 +200,25 @@ TEST(PrintReportPages, RowsFillPagesAndTheTotalsFollowTheLastRow) {
   for (const Case& c : cases) {
     const auto pages = splitIntoPages(c.rows, c.per_page, c.totals);
     std::vector<std::pair<int, int>> got;
-    for (const auto& page : pages) got.emplace_back(page.prvni_radek, page.pocet_radku);
+    for (const auto& page : pages) got.emplace_back(page.first_row, page.row_count);
     EXPECT_EQ(got, c.pages) << c.rows << " rows, " << c.per_page << " per page";
-    for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i].soucty, i + 1 == pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i].has_totals, i + 1 == pages.size());
   }
 }
 
 TEST_F(PrintReportTest, CellsAsTheGridShowsThemAndTotalsCountOnlyPaymentsAfterTheCutOff) {
-  ReportLayout sestava;
-  sestava.sloupce = {{"zadatel", "Z", 20, ReportAlignment::Left}, {"zaplacena", "D", 20, ReportAlignment::Right},
-                     {"neni", "N", 20, ReportAlignment::Left}};
-  sestava.soucty = {{W("Množství"), "mnozstvi", 4, ""}, {"Zaplaceno", "suma", 2, "zaplacena"},
-                    {"Nic", "neni", 2, ""}};
-  PrintReport tisk(sestava, list, EncodeDate(2026, 12, 11));
-  ASSERT_EQ(tisk.columnCount(), 2);
-  EXPECT_EQ(tisk.cellText(1, 0), W("Žďár"));
-  EXPECT_EQ(tisk.cellText(0, 1), "5.3.2006");
-  EXPECT_EQ(tisk.cellText(2, 1), "");
-  EXPECT_EQ(tisk.totalLines(), (std::vector<std::string>{W("Množství: 1 234,5000"), "Zaplaceno: 1 000,50"}));
-  EXPECT_EQ(tisk.errors().size(), 2u);
+  ReportLayout report;
+  report.column_list = {{"zadatel", "Z", 20, ReportAlignment::Left},
+                        {"zaplacena", "D", 20, ReportAlignment::Right},
+                        {"neni", "N", 20, ReportAlignment::Left}};
+  report.totals = {{W("Množství"), "mnozstvi", 4, ""}, {"Zaplaceno", "suma", 2, "zaplacena"}, {"Nic", "neni", 2, ""}};
+  PrintReport print_job(report, list, EncodeDate(2026, 12, 11));
+  ASSERT_EQ(print_job.columnCount(), 2);
+  EXPECT_EQ(print_job.cellText(1, 0), W("Žďár"));
+  EXPECT_EQ(print_job.cellText(0, 1), "5.3.2006");
+  EXPECT_EQ(print_job.cellText(2, 1), "");
+  EXPECT_EQ(print_job.totalLines(), (std::vector<std::string>{W("Množství: 1 234,5000"), "Zaplaceno: 1 000,50"}));
+  EXPECT_EQ(print_job.errors().size(), 2u);
   EXPECT_EQ(PrintReport::footerText(2, 5), "Strana 2 z 5");
 }
 
@@ -229,11 +229,11 @@ int PdfPages(const std::string& pdf) {
 
 TEST_F(PrintReportTest, LongListPrintsToAPdfOfLandscapePagesWithTheTotalsAtTheEnd) {
   AddRows(200);
-  ReportLayout sestava;
-  std::vector<std::string> chyby;
-  ASSERT_TRUE(loadReportLayout(ZARN_SOURCE_DIR "/demo/zarn1.pts", &sestava, &chyby));
-  PrintReport tisk(sestava, list, EncodeDate(2026, 12, 11));
-  EXPECT_EQ(tisk.columnCount(), 4);
+  ReportLayout report;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(loadReportLayout(ZARN_SOURCE_DIR "/demo/zarn1.pts", &report, &problems));
+  PrintReport print_job(report, list, EncodeDate(2026, 12, 11));
+  EXPECT_EQ(print_job.columnCount(), 4);
   int pages = 0;
   {
     QPdfWriter pdf(QStringLiteral("sestava.pdf"));
@@ -241,7 +241,7 @@ TEST_F(PrintReportTest, LongListPrintsToAPdfOfLandscapePagesWithTheTotalsAtTheEn
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Landscape);
     pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    pages = tisk.print(pdf);
+    pages = print_job.print(pdf);
   }
   // 203 rows of 8-point type on A4 landscape take several pages.
   EXPECT_GE(pages, 4);
@@ -256,22 +256,22 @@ TEST_F(PrintReportTest, LongListPrintsToAPdfOfLandscapePagesWithTheTotalsAtTheEn
   measure.setPageOrientation(QPageLayout::Landscape);
   measure.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
   probe.begin(&measure);
-  const int per_page = tisk.rowsPerPage(
-      probe, QRectF(QPointF(0, 0), QSizeF(measure.pageLayout().paintRectPixels(300).size())));
+  const int per_page =
+      print_job.rowsPerPage(probe, QRectF(QPointF(0, 0), QSizeF(measure.pageLayout().paintRectPixels(300).size())));
   probe.end();
   EXPECT_EQ(static_cast<int>(splitIntoPages(203, per_page, 3).size()), pages);
 }
 
 TEST_F(PrintReportTest, PreviewOpensMaximisedAtFullSizeOverThePrintRun) {
   AddRows(100);
-  ReportLayout sestava;
-  sestava.sloupce = {{"zadatel", "Z", 20, ReportAlignment::Left}};
-  PrintReport tisk(sestava, list, EncodeDate(2026, 12, 11));
+  ReportLayout report;
+  report.column_list = {{"zadatel", "Z", 20, ReportAlignment::Left}};
+  PrintReport print_job(report, list, EncodeDate(2026, 12, 11));
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setPageOrientation(QPageLayout::Portrait);
   QPrintPreviewDialog dialog(&printer);
-  preparePreview(dialog, tisk);
+  preparePreview(dialog, print_job);
   dialog.show();
   auto* preview = dialog.findChild<QPrintPreviewWidget*>();
   ASSERT_NE(preview, nullptr);

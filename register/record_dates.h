@@ -15,6 +15,6 @@ inline TDateTime paymentCutOffDate() { return EncodeDate(1999, 11, 11); }
 inline TDateTime noDate() { return EncodeDate(1900, 1, 1); }
 
 // True when a payment date counts as paid.
-inline bool isPaid(TDateTime zaplacena) { return zaplacena > paymentCutOffDate(); }
+inline bool isPaid(TDateTime payment_date) { return payment_date > paymentCutOffDate(); }
 
 }  // namespace zarn

@@ -110,8 +110,7 @@ void RecordFieldLink::DataEvent(TDataEvent event, TField* field) {
 }
 
 bool RecordFieldLink::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-    left();
+  if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) left();
   return QObject::eventFilter(watched, event);
 }
 

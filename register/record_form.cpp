@@ -18,13 +18,13 @@
 #include "platform/widgets/side_panel.h"
 #include "platform/widgets/wait_cursor.h"
 #include "platform/win1250.h"
-#include "register/number_validator.h"
-#include "register/record_sql.h"
-#include "register/record_field_link.h"
-#include "register/record_form_host.h"
 #include "register/code_list_picker.h"
 #include "register/error_log.h"
+#include "register/number_validator.h"
 #include "register/record_dates.h"
+#include "register/record_field_link.h"
+#include "register/record_form_host.h"
+#include "register/record_sql.h"
 #include "services/kopiruj_zaznam.h"
 #include "services/query.h"
 
@@ -35,7 +35,6 @@ constexpr char kBuffer[] = "zarnzada.dbf";
 constexpr char kPeriodList[] = "obdobi.dtx";
 constexpr int kPartnerPanelWidth = 900;
 constexpr int kZadatelWidth = 41;
-
 
 QString T(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -70,11 +69,11 @@ QLabel* makeLabel(const char* caption, QWidget* parent) { return new QLabel(T(ca
 
 RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
     : QWidget(parent), scriptRunner(host.connection()), host_(host) {
-  setObjectName(QStringLiteral("RecordForm"));
+  setObjectName(QStringLiteral("recordForm"));
   tabs = new QTabWidget(this);
-  tabs->setObjectName(QStringLiteral("PageControl1"));
+  tabs->setObjectName(QStringLiteral("tabs"));
   basicTab = new QWidget;
-  basicTab->setObjectName(QStringLiteral("TabSheet1"));
+  basicTab->setObjectName(QStringLiteral("basicTab"));
   tabs->addTab(basicTab, T("  Základní údaje  "));
   auto* groups = new QGridLayout(basicTab);
   groups->setContentsMargins(6, 6, 6, 6);
@@ -83,10 +82,10 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
   groups->addWidget(buildAmountsGroup(), 1, 0, 1, 2);
   groups->setRowStretch(2, 1);
 
-  saveButton = makeFormButton("suiButton15", "Zapsat", this);
-  backButton = makeFormButton("suiButton16", "Zpět", this);
-  clearTextButton = makeFormButton("suiButton21", "Smazat text", this);
-  deleteButton = makeFormButton("suiButton22", "Zrušit", this);
+  saveButton = makeFormButton("saveButton", "Zapsat", this);
+  backButton = makeFormButton("backButton", "Zpět", this);
+  clearTextButton = makeFormButton("clearTextButton", "Smazat text", this);
+  deleteButton = makeFormButton("deleteButton", "Zrušit", this);
   auto* buttons = new QVBoxLayout;
   buttons->setContentsMargins(6, 24, 6, 6);
   for (QPushButton* button : {saveButton, backButton, clearTextButton, deleteButton}) {
@@ -105,14 +104,14 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
   priceListPicker->target = &recordBuffer;
   partnerPicker->afterTake = [this] { contractEdit->setFocus(); };
   priceListPicker->afterTake = [this] { quantityEdit->setFocus(); };
-  for (CodeListPicker* vyber : {partnerPicker.data(), priceListPicker.data()}) {
-    vyber->openSearch = [this](TDataSet& dataset, TField& column) { host_.openSearch(dataset, column); };
+  for (CodeListPicker* selection_only : {partnerPicker.data(), priceListPicker.data()}) {
+    selection_only->openSearch = [this](TDataSet& dataset, TField& column) { host_.openSearch(dataset, column); };
   }
 
   scriptRunner.OnError = [this](TScriptRunner& runner, int index, const EServerError& error) {
     onScriptError(runner, index, error, host_.connection(), this, [this] { host_.endProgram(); });
   };
-  for (RecordFieldLink* pole : fieldLinks_) pole->SetDataSet(&recordBuffer);
+  for (RecordFieldLink* field_name : fieldLinks_) field_name->SetDataSet(&recordBuffer);
   fieldLinks_[0]->onLeave = [this] { applicantLeft(); };
 
   connect(pickApplicantButton, &QPushButton::clicked, this, &RecordForm::pickApplicant);
@@ -126,12 +125,12 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
 // The links go before the buffer, which would otherwise tell them it is gone
 // after their controls were freed; pickers that outlive the form forget it.
 RecordForm::~RecordForm() {
-  for (RecordFieldLink* pole : fieldLinks_) pole->SetDataSet(nullptr);
-  for (CodeListPicker* vyber : {partnerPicker.data(), priceListPicker.data()}) {
-    if (vyber == nullptr) continue;
-    vyber->target = nullptr;
-    vyber->afterTake = nullptr;
-    vyber->openSearch = nullptr;
+  for (RecordFieldLink* field_name : fieldLinks_) field_name->SetDataSet(nullptr);
+  for (CodeListPicker* selection_only : {partnerPicker.data(), priceListPicker.data()}) {
+    if (selection_only == nullptr) continue;
+    selection_only->target = nullptr;
+    selection_only->afterTake = nullptr;
+    selection_only->openSearch = nullptr;
   }
 }
 
@@ -152,32 +151,32 @@ DateEdit* RecordForm::addDateEdit(QWidget* parent, const char* name, const char*
 }
 
 QWidget* RecordForm::buildApplicantGroup() {
-  QFrame* group = makeGroup("GroupZadatel");
-  applicantEdit = addFieldEdit(group, "EditZADATEL", "zadatel");  // first binding: applicantLeft
+  QFrame* group = makeGroup("applicantGroup");
+  applicantEdit = addFieldEdit(group, "applicantEdit", "zadatel");  // first binding: applicantLeft
   applicantEdit->setFixedWidth(kZadatelWidth);
-  pickApplicantButton = makeArrowButton("BtnA", group);
-  icoEdit = addFieldEdit(group, "EditICO", "ico");
-  companyNameEdit = addFieldEdit(group, "EditNAZEVPODNI", "nazevpodni", true);
-  partnerCodeEdit = addFieldEdit(group, "EditKODPAR", "kodpar", true);
-  contractEdit = addFieldEdit(group, "EditSMLOUVA", "smlouva");
-  yearEdit = addFieldEdit(group, "EditROK", "rok");
+  pickApplicantButton = makeArrowButton("pickApplicantButton", group);
+  icoEdit = addFieldEdit(group, "icoEdit", "ico");
+  companyNameEdit = addFieldEdit(group, "companyNameEdit", "nazevpodni", true);
+  partnerCodeEdit = addFieldEdit(group, "partnerCodeEdit", "kodpar", true);
+  contractEdit = addFieldEdit(group, "contractEdit", "smlouva");
+  yearEdit = addFieldEdit(group, "yearEdit", "rok");
   yearEdit->setMaxLength(4);
   yearEdit->setFixedWidth(48);
   periodCombo = new QComboBox(group);
-  periodCombo->setObjectName(QStringLiteral("ComboOBDOBI"));
+  periodCombo->setObjectName(QStringLiteral("periodCombo"));
   periodCombo->setEditable(true);
   periodCombo->setInsertPolicy(QComboBox::NoInsert);
   fieldLinks_.push_back(new RecordFieldLink(periodCombo, "obdobi"));
-  entryDateEdit = addDateEdit(group, "DBDateEdit1", "porizeno");
+  entryDateEdit = addDateEdit(group, "entryDateEdit", "porizeno");
   fieldLinks_.back()->onLeave = [this] { entryDateLeft(); };
 
   auto* grid = new QGridLayout(group);
-  auto* zadatel = new QHBoxLayout;
-  zadatel->addWidget(applicantEdit);
-  zadatel->addWidget(pickApplicantButton);
-  zadatel->addWidget(icoEdit, 1);
+  auto* applicant = new QHBoxLayout;
+  applicant->addWidget(applicantEdit);
+  applicant->addWidget(pickApplicantButton);
+  applicant->addWidget(icoEdit, 1);
   grid->addWidget(makeLabel("Žadatel", group), 0, 0);
-  grid->addLayout(zadatel, 0, 1, 1, 3);
+  grid->addLayout(applicant, 0, 1, 1, 3);
   grid->addWidget(companyNameEdit, 1, 1, 1, 3);
   grid->addWidget(partnerCodeEdit, 2, 1, 1, 3);
   grid->addWidget(makeLabel("Smlouva", group), 3, 0);
@@ -193,27 +192,27 @@ QWidget* RecordForm::buildApplicantGroup() {
 }
 
 QWidget* RecordForm::buildCropGroup() {
-  QFrame* group = makeGroup("GroupPlodina");
-  lotEdit = addFieldEdit(group, "EditPARTIE", "partie");
-  nomenclatureEdit = addFieldEdit(group, "EditNOMENKLA", "nomenkla", true);
+  QFrame* group = makeGroup("cropGroup");
+  lotEdit = addFieldEdit(group, "lotEdit", "partie");
+  nomenclatureEdit = addFieldEdit(group, "nomenclatureEdit", "nomenkla", true);
   nomenclatureEdit->setFixedWidth(100);
-  pickNomenclatureButton = makeArrowButton("suiButton12", group);
-  seedNameEdit = addFieldEdit(group, "EditNAZEVOSIVA", "nazevosiva", true);
-  cropEdit = addFieldEdit(group, "EditDRUH", "druh", true);
-  cropNameEdit = addFieldEdit(group, "EditNAZ_DRU", "naz_dru", true);
-  varietyEdit = addFieldEdit(group, "EditODRUDA", "odruda", true);
-  varietyNameEdit = addFieldEdit(group, "EditNAZ_ODRU", "naz_odru", true);
-  gradeEdit = addFieldEdit(group, "EditSTUPEN", "stupen", true);
+  pickNomenclatureButton = makeArrowButton("pickNomenclatureButton", group);
+  seedNameEdit = addFieldEdit(group, "seedNameEdit", "nazevosiva", true);
+  cropEdit = addFieldEdit(group, "cropEdit", "druh", true);
+  cropNameEdit = addFieldEdit(group, "cropNameEdit", "naz_dru", true);
+  varietyEdit = addFieldEdit(group, "varietyEdit", "odruda", true);
+  varietyNameEdit = addFieldEdit(group, "varietyNameEdit", "naz_odru", true);
+  gradeEdit = addFieldEdit(group, "gradeEdit", "stupen", true);
   gradeEdit->setFixedWidth(48);
 
   auto* grid = new QGridLayout(group);
   grid->addWidget(makeLabel("Partie", group), 0, 0);
   grid->addWidget(lotEdit, 0, 1, 1, 3);
   grid->addWidget(makeLabel("Nomenklatura", group), 1, 0);
-  auto* nomenklatura = new QHBoxLayout;
-  nomenklatura->addWidget(nomenclatureEdit);
-  nomenklatura->addWidget(pickNomenclatureButton);
-  grid->addLayout(nomenklatura, 1, 1, Qt::AlignLeft);
+  auto* nomenclature = new QHBoxLayout;
+  nomenclature->addWidget(nomenclatureEdit);
+  nomenclature->addWidget(pickNomenclatureButton);
+  grid->addLayout(nomenclature, 1, 1, Qt::AlignLeft);
   grid->addWidget(seedNameEdit, 2, 1, 1, 3);
   grid->addWidget(makeLabel("Druh", group), 3, 0);
   grid->addWidget(cropEdit, 3, 1);
@@ -228,19 +227,19 @@ QWidget* RecordForm::buildCropGroup() {
 }
 
 QWidget* RecordForm::buildAmountsGroup() {
-  QFrame* group = makeGroup("GroupCastky");
-  quantityEdit = addFieldEdit(group, "EditVAHA", "mnozstvi");
+  QFrame* group = makeGroup("amountsGroup");
+  quantityEdit = addFieldEdit(group, "quantityEdit", "mnozstvi");
   quantityEdit->setValidator(new NumberValidator(quantityEdit));
   fieldLinks_.back()->onLeave = [this] { quantityLeft(); };
-  unitEdit = addFieldEdit(group, "EditMJ", "mj", true);
+  unitEdit = addFieldEdit(group, "unitEdit", "mj", true);
   unitEdit->setFixedWidth(40);
-  feeEdit = addFieldEdit(group, "EditPOPLATEK", "poplatek");
+  feeEdit = addFieldEdit(group, "feeEdit", "poplatek");
   feeEdit->setValidator(new NumberValidator(feeEdit));
   fieldLinks_.back()->onLeave = [this] { quantityLeft(); };
-  sumEdit = addFieldEdit(group, "EditSUMA", "suma", true);
-  noteEdit = addFieldEdit(group, "EditPOZNAMKA", "poznamka");
-  invoiceEdit = addFieldEdit(group, "EditFAKTURA", "faktura");
-  paymentDateEdit = addDateEdit(group, "DBDateEdit2", "zaplacena");
+  sumEdit = addFieldEdit(group, "sumEdit", "suma", true);
+  noteEdit = addFieldEdit(group, "noteEdit", "poznamka");
+  invoiceEdit = addFieldEdit(group, "invoiceEdit", "faktura");
+  paymentDateEdit = addDateEdit(group, "paymentDateEdit", "zaplacena");
   fieldLinks_.back()->onLeave = [this] { paymentDateLeft(); };
 
   auto* grid = new QGridLayout(group);
@@ -310,16 +309,16 @@ void RecordForm::prepareBuffer(const std::optional<std::string>& id) {
 void RecordForm::openRecord() {
   tabs->setCurrentWidget(basicTab);
   periodCombo->clear();
-  std::vector<std::string> obdobi;
-  if (ReadTextLines(kPeriodList, &obdobi)) {
-    for (const std::string& line : obdobi) periodCombo->addItem(FromWin1250(line));
+  std::vector<std::string> periods;
+  if (ReadTextLines(kPeriodList, &periods)) {
+    for (const std::string& line : periods) periodCombo->addItem(FromWin1250(line));
   } else {
     ShowApplicationError(this, Utf8ToWin1250("Seznam období obdobi.dtx nelze přečíst; období lze jen napsat."));
   }
   host_.showRecordState();
   host_.partnerPanel().setVisible(true);
   recordBuffer.Edit();
-  for (RecordFieldLink* pole : fieldLinks_) pole->load();
+  for (RecordFieldLink* field_name : fieldLinks_) field_name->load();
   applicantEdit->setFocus();
 }
 
@@ -328,14 +327,14 @@ void RecordForm::openRecord() {
 void RecordForm::applicantLeft() {
   const QWidget* next = QApplication::focusWidget();
   if (next == backButton || next == pickApplicantButton) return;
-  const std::string zadatel = recordBuffer.FieldByName("zadatel").AsString();
-  if (zadatel.empty()) return;
-  if (host_.partnerList().Locate("zadatel", Variant(zadatel), 0)) {
+  const std::string applicant = recordBuffer.FieldByName("zadatel").AsString();
+  if (applicant.empty()) return;
+  if (host_.partnerList().Locate("zadatel", Variant(applicant), 0)) {
     partnerPicker->take();
     return;
   }
   AppMessageBox box;
-  box.Text = Utf8ToWin1250("Kod žadatele ") + zadatel + " nenalezen!";
+  box.Text = Utf8ToWin1250("Kod žadatele ") + applicant + " nenalezen!";
   box.FirstButton = "OK";
   box.Icon = MessageIcon::Warning;
   box.Execute(this);
@@ -345,7 +344,7 @@ void RecordForm::quantityLeft() {
   editBuffer();
   // AsFloat of an empty field is 0.
   recordBuffer.FieldByName("suma").SetAsFloat(recordBuffer.FieldByName("mnozstvi").AsFloat() *
-                                      recordBuffer.FieldByName("poplatek").AsFloat());
+                                              recordBuffer.FieldByName("poplatek").AsFloat());
 }
 
 void RecordForm::fixNoDate(const char* field_name) {
@@ -384,8 +383,10 @@ void RecordForm::save() {
   // Closing the box saves as "OK" does; only "Zpět" keeps the form open.
   if (ask("Zapsat provedené změny?") == mrNo) return;
   scriptRunner.Lines().clear();
-  if (mode == "O") replaceEdited();
-  else insertNew();
+  if (mode == "O")
+    replaceEdited();
+  else
+    insertNew();
   back();
 }
 

@@ -37,8 +37,8 @@ class RecordForm : public QWidget {
 
   // "N" while a new record is open, "O" while an existing one is.
   std::string mode;
-  TDsDbfTable recordBuffer;                // the edit buffer zarnzada.dbf
-  TScriptRunner scriptRunner;    // saves and deletes
+  TDsDbfTable recordBuffer;    // the edit buffer zarnzada.dbf
+  TScriptRunner scriptRunner;  // saves and deletes
 
   // Menu "Nový doklad": a copy of the list's current record with today's date
   // of entry (a blank record from an empty list).
@@ -53,15 +53,15 @@ class RecordForm : public QWidget {
   void quantityLeft();
   void entryDateLeft();
   void paymentDateLeft();
-  void pickApplicant();       // "<" beside "Žadatel"
-  void pickNomenclature(); // "<" beside "Nomenklatura"
+  void pickApplicant();     // "<" beside "Žadatel"
+  void pickNomenclature();  // "<" beside "Nomenklatura"
 
   void save();  // "Zapsat"
   void insertNew();
   void replaceEdited();
   void writeRecord();
-  void back();  // "Zpět"
-  void clearText();  // "Smazat text"
+  void back();          // "Zpět"
+  void clearText();     // "Smazat text"
   void deleteRecord();  // "Zrušit"
 
   QTabWidget* tabs;

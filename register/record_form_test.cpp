@@ -3,6 +3,8 @@
 // host that stands in for the main window and records what it is asked.
 #include "register/record_form.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -10,8 +12,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QWidget>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -24,10 +24,10 @@
 #include "platform/widgets/enter_as_tab.h"
 #include "platform/widgets/side_panel.h"
 #include "platform/widgets/test_application.h"
-#include "register/record_form_host.h"
-#include "register/record_sql.h"
 #include "register/code_list_picker.h"
 #include "register/error_log.h"
+#include "register/record_form_host.h"
+#include "register/record_sql.h"
 #include "services/query.h"
 #include "services/testing_folder.h"
 #include "tests/server_test_support.h"
@@ -45,17 +45,29 @@ class TestHost : public RecordFormHost {
     partner_panel = new SidePanel(SidePanel::Edge::Right, "partneri", &window);
     price_panel = new SidePanel(SidePanel::Edge::Left, "cenik", &window);
     database_.SetDatabaseName("data");
-    testing::DefineFields(partners, {{"zadatel", ftString, 10}, {"ico", ftString, 12}, {"nazevpodni", ftString, 60},
-                                     {"sidlo", ftString, 40}, {"ulicecislo", ftString, 40}, {"psc", ftString, 6},
-                                     {"posta", ftString, 40}, {"kodpar", ftString, 10}});
+    testing::DefineFields(partners, {{"zadatel", ftString, 10},
+                                     {"ico", ftString, 12},
+                                     {"nazevpodni", ftString, 60},
+                                     {"sidlo", ftString, 40},
+                                     {"ulicecislo", ftString, 40},
+                                     {"psc", ftString, 6},
+                                     {"posta", ftString, 40},
+                                     {"kodpar", ftString, 10}});
     partners.Open();
-    testing::AppendRow(partners, {"0123", "12345678", W("Osiva Žatec a.s."), W("Žatec"), W("Hlavní 1"), "43801",
-                                  W("Žatec"), "P0123"});
+    testing::AppendRow(
+        partners, {"0123", "12345678", W("Osiva Žatec a.s."), W("Žatec"), W("Hlavní 1"), "43801", W("Žatec"), "P0123"});
     testing::AppendRow(partners, {"0200", "87654321", "Agro s.r.o.", "Louny", W("Polní 2"), "44001", "Louny", "P0200"});
-    testing::DefineFields(prices, {{"NOMENKLA", ftString, 13}, {"NAZEVOSIVA", ftString, 40}, {"MJ", ftString, 3},
-                                   {"DAN", ftSmallint}, {"VAHAO", ftFloat}, {"DRUH", ftInteger},
-                                   {"ODRUDA", ftString, 6}, {"STUPEN", ftString, 5}, {"NAZ_DRU", ftString, 30},
-                                   {"NAZ_ODRU", ftString, 30}, {"NC", ftFloat}});
+    testing::DefineFields(prices, {{"NOMENKLA", ftString, 13},
+                                   {"NAZEVOSIVA", ftString, 40},
+                                   {"MJ", ftString, 3},
+                                   {"DAN", ftSmallint},
+                                   {"VAHAO", ftFloat},
+                                   {"DRUH", ftInteger},
+                                   {"ODRUDA", ftString, 6},
+                                   {"STUPEN", ftString, 5},
+                                   {"NAZ_DRU", ftString, 30},
+                                   {"NAZ_ODRU", ftString, 30},
+                                   {"NC", ftFloat}});
     prices.Open();
     testing::AppendRow(prices, {"N200", W("Ječmen jarní"), "t", int32_t(15), 25.0, int32_t(123), "O7", "C1",
                                 W("ječmen"), "Bojos", 999.0});
@@ -116,10 +128,14 @@ class RecordFormTest : public testing::ServerTest {
   }
 
   // Inserts a record straight into the server table; returns its id.
-  std::string Insert(const std::string& zadatel, const std::string& poznamka) {
-    db_.Execute("insert into zarnzada (zadatel,ico,nazevpodni,rok,obdobi,porizeno,mnozstvi,poplatek,suma,"
-                "poznamka,zaplacena,identifik,mj) values ('" + zadatel + "','111','Firma','2005','0  x',"
-                "'2005-6-1',3.5,10,35,'" + poznamka + "','2005-7-1','0101050601000000','t')");
+  std::string Insert(const std::string& applicant, const std::string& note_text) {
+    db_.Execute(
+        "insert into zarnzada (zadatel,ico,nazevpodni,rok,obdobi,porizeno,mnozstvi,poplatek,suma,"
+        "poznamka,zaplacena,identifik,mj) values ('" +
+        applicant +
+        "','111','Firma','2005','0  x',"
+        "'2005-6-1',3.5,10,35,'" +
+        note_text + "','2005-7-1','0101050601000000','t')");
     return std::to_string(db_.Query("select max(id) from zarnzada").Integer(0, 0));
   }
 
@@ -162,12 +178,12 @@ class RecordFormTest : public testing::ServerTest {
   }
 
   // The log's block for one failure: "radek" and the script.
-  void ExpectLoggedFailure(const std::string& radek) {
+  void ExpectLoggedFailure(const std::string& line_text) {
     std::vector<std::string> log;
     ASSERT_TRUE(ReadTextLines(kErrorLogFile, &log));
     ASSERT_GE(log.size(), 6u);
     EXPECT_EQ(log[0], std::string(37, '-'));
-    EXPECT_EQ(log[2], radek);
+    EXPECT_EQ(log[2], line_text);
     EXPECT_EQ(log[4], "--");
     EXPECT_EQ(log[5], "BEGIN;");
     EXPECT_EQ(log.back(), "COMMIT;");
@@ -202,9 +218,9 @@ TEST_F(RecordFormTest, NewRecordIsACopyOfTheSelectedOneWithTodayAndANewIdentifie
   const std::string stamp = "0707" + FormatDateTime("yymmdd", Date());
   EXPECT_EQ(rows[1].substr(rows[1].find('|')), "|0123|copy me||" + today + "|2005-07-01|35|" +
                                                     rows[1].substr(rows[1].rfind('|') + 1));
-  const std::string identifik = rows[1].substr(rows[1].rfind('|') + 1);
-  EXPECT_EQ(identifik.size(), 16u);
-  EXPECT_EQ(identifik.substr(0, 10), stamp);
+  const std::string identifier = rows[1].substr(rows[1].rfind('|') + 1);
+  EXPECT_EQ(identifier.size(), 16u);
+  EXPECT_EQ(identifier.substr(0, 10), stamp);
   EXPECT_EQ(host_->list_states, 1);
   EXPECT_EQ(host_->reloads, 1);
   EXPECT_FALSE(form_->recordBuffer.Active());

@@ -15,22 +15,22 @@ class TField;
 // readable description.
 struct ListFilter {
   std::string sql;
-  std::string popis;
+  std::string description;
 };
 
 // The statement of the list query, always three lines: the select, the
 // filter (maybe empty) and the sort (maybe empty).
-std::vector<std::string> listStatement(const std::string& filtr_sql, const std::string& trideni);
+std::vector<std::string> listStatement(const std::string& filter_sql, const std::string& sort_clause);
 
 // The sort clause for a column: "order by <name>". It replaces any earlier one.
 std::string sortClause(const std::string& column_name);
 
-// Sums of the list's rows: `mnozstvi`, `suma`, and `suma` of the records paid
-// after 11 November 1999 (an earlier `zaplacena` stands for "no date").
+// Sums of the list's rows: `quantity`, `sum_value`, and `sum_value` of the records paid
+// after 11 November 1999 (an earlier `payment_date` stands for "no date").
 struct ListTotals {
-  double mnozstvi = 0;
-  double poplatky = 0;
-  double zaplaceno = 0;
+  double quantity = 0;
+  double fees = 0;
+  double paid = 0;
 };
 
 // Walks every row of the open list once through the row interface (nothing is
@@ -46,7 +46,7 @@ std::string feeText(double value);
 
 // "Seznam - Žadatelé", followed by " - filtr: " and the description while a
 // filter is set.
-std::string listCaption(const ListFilter& filtr);
+std::string listCaption(const ListFilter& filter);
 
 // One filter step from the current record's value of `column`, titled
 // `title`, compared by `comparison` (" = ", " >= " or " <= "):
@@ -54,7 +54,7 @@ std::string listCaption(const ListFilter& filtr);
 // SqlDate text quoted, any other column its displayed text quoted. The first
 // step's description shows the displayed value; later steps append the value
 // text without quotes. An empty cell gives 0, 1899-12-30 or an empty text.
-ListFilter addFilterStep(const ListFilter& filtr, const std::string& comparison, const TField& column,
-                               const std::string& title);
+ListFilter addFilterStep(const ListFilter& filter, const std::string& comparison, const TField& column,
+                         const std::string& title);
 
 }  // namespace zarn

@@ -24,13 +24,13 @@ class RecordListTest : public ::testing::Test {
   }
   void TearDown() override { FormatSettings() = saved_; }
 
-  void Radek(int id, const std::string& zadatel, double mnozstvi, double suma, TDateTime zaplacena) {
+  void Row(int id, const std::string& applicant, double quantity, double sum_value, TDateTime payment_date) {
     list_.Append();
     list_.FieldByName("id").SetAsInteger(id);
-    list_.FieldByName("zadatel").SetAsString(zadatel);
-    list_.FieldByName("mnozstvi").SetAsFloat(mnozstvi);
-    list_.FieldByName("suma").SetAsFloat(suma);
-    if (zaplacena != 0) list_.FieldByName("zaplacena").SetAsDateTime(zaplacena);
+    list_.FieldByName("zadatel").SetAsString(applicant);
+    list_.FieldByName("mnozstvi").SetAsFloat(quantity);
+    list_.FieldByName("suma").SetAsFloat(sum_value);
+    if (payment_date != 0) list_.FieldByName("zaplacena").SetAsDateTime(payment_date);
     list_.Post();
   }
 
@@ -46,18 +46,18 @@ TEST_F(RecordListTest, StatementIsAlwaysThreeLines) {
 
 // Paid means a payment date after 11 November 1999; empty dates are unpaid.
 TEST_F(RecordListTest, TotalsCountOnlyPaymentsAfterTheEleventhOfNovember1999) {
-  Radek(1, "a", 1000.5, 100.25, EncodeDate(1999, 11, 11));
-  Radek(2, "b", 234, 20, EncodeDate(1999, 11, 12));
-  Radek(3, "c", 0.125, 3.5, 0);
-  Radek(4, "d", 1, 1000, EncodeDate(2006, 3, 5));
+  Row(1, "a", 1000.5, 100.25, EncodeDate(1999, 11, 11));
+  Row(2, "b", 234, 20, EncodeDate(1999, 11, 12));
+  Row(3, "c", 0.125, 3.5, 0);
+  Row(4, "d", 1, 1000, EncodeDate(2006, 3, 5));
   list_.Last();
-  const ListTotals soucty = computeTotals(list_);
-  EXPECT_DOUBLE_EQ(soucty.mnozstvi, 1235.625);
-  EXPECT_DOUBLE_EQ(soucty.poplatky, 1123.75);
-  EXPECT_DOUBLE_EQ(soucty.zaplaceno, 1020);
+  const ListTotals totals = computeTotals(list_);
+  EXPECT_DOUBLE_EQ(totals.quantity, 1235.625);
+  EXPECT_DOUBLE_EQ(totals.fees, 1123.75);
+  EXPECT_DOUBLE_EQ(totals.paid, 1020);
   EXPECT_EQ(list_.RecNo(), 1);  // back on the first row
-  EXPECT_EQ(quantityText(soucty.mnozstvi), "1 235,6250");
-  EXPECT_EQ(feeText(soucty.poplatky), "1 123,75");
+  EXPECT_EQ(quantityText(totals.quantity), "1 235,6250");
+  EXPECT_EQ(feeText(totals.fees), "1 123,75");
 }
 
 TEST_F(RecordListTest, TotalsRoundToTheirSignificantDigits) {
@@ -77,18 +77,18 @@ TEST_F(RecordListTest, CaptionNamesTheFilterOnlyWhileOneIsSet) {
 // The worked example: a text cell, then a date cell; the first description
 // shows the displayed value, later ones the value text.
 TEST_F(RecordListTest, FilterStepsJoinWithAndAndQuoteAllButIntegers) {
-  Radek(7, "0123", 1.5, 10, EncodeDate(2006, 3, 5));
+  Row(7, "0123", 1.5, 10, EncodeDate(2006, 3, 5));
   list_.First();
-  ListFilter filtr = addFilterStep({}, " = ", list_.FieldByName("zadatel"), "zadatel");
-  filtr = addFilterStep(filtr, " >= ", list_.FieldByName("zaplacena"), "zaplacena");
-  EXPECT_EQ(filtr.sql, "where zadatel = '0123' AND zaplacena >= '2006-3-5'");
-  EXPECT_EQ(filtr.popis, "zadatel = 0123, zaplacena >= 2006-3-5");
+  ListFilter filter = addFilterStep({}, " = ", list_.FieldByName("zadatel"), "zadatel");
+  filter = addFilterStep(filter, " >= ", list_.FieldByName("zaplacena"), "zaplacena");
+  EXPECT_EQ(filter.sql, "where zadatel = '0123' AND zaplacena >= '2006-3-5'");
+  EXPECT_EQ(filter.description, "zadatel = 0123, zaplacena >= 2006-3-5");
 
-  const ListFilter datum = addFilterStep({}, " <= ", list_.FieldByName("zaplacena"), "Zaplaceno");
-  EXPECT_EQ(datum.sql, "where zaplacena <= '2006-3-5'");
-  EXPECT_EQ(datum.popis, "Zaplaceno <= 5.3.2006");
-  const ListFilter cele = addFilterStep({}, " = ", list_.FieldByName("id"), "id");
-  EXPECT_EQ(cele.sql, "where id = 7");
+  const ListFilter date_value = addFilterStep({}, " <= ", list_.FieldByName("zaplacena"), "Zaplaceno");
+  EXPECT_EQ(date_value.sql, "where zaplacena <= '2006-3-5'");
+  EXPECT_EQ(date_value.description, "Zaplaceno <= 5.3.2006");
+  const ListFilter whole = addFilterStep({}, " = ", list_.FieldByName("id"), "id");
+  EXPECT_EQ(whole.sql, "where id = 7");
 }
 
 // The server would read the Czech "1,5" as 1: the statement carries the number
@@ -107,33 +107,33 @@ TEST_F(RecordListTest, FractionalNumbersGoToTheServerWithADecimalPoint) {
       {3, "'3'", "3"},
   };
   for (const Case& c : cases) {
-    Radek(1, "a", c.value, 0, 0);
+    Row(1, "a", c.value, 0, 0);
     list_.Last();
-    const ListFilter prvni = addFilterStep({}, " = ", list_.FieldByName("mnozstvi"), "mnozstvi");
-    EXPECT_EQ(prvni.sql, std::string("where mnozstvi = ") + c.sql) << c.value;
-    EXPECT_EQ(prvni.popis, std::string("mnozstvi = ") + c.shown) << c.value;
-    const ListFilter dalsi = addFilterStep({"where id = 1", "id = 1"}, " >= ", list_.FieldByName("mnozstvi"),
-                                                 "mnozstvi");
-    EXPECT_EQ(dalsi.sql, std::string("where id = 1 AND mnozstvi >= ") + c.sql) << c.value;
+    const ListFilter first_index = addFilterStep({}, " = ", list_.FieldByName("mnozstvi"), "mnozstvi");
+    EXPECT_EQ(first_index.sql, std::string("where mnozstvi = ") + c.sql) << c.value;
+    EXPECT_EQ(first_index.description, std::string("mnozstvi = ") + c.shown) << c.value;
+    const ListFilter following =
+        addFilterStep({"where id = 1", "id = 1"}, " >= ", list_.FieldByName("mnozstvi"), "mnozstvi");
+    EXPECT_EQ(following.sql, std::string("where id = 1 AND mnozstvi >= ") + c.sql) << c.value;
   }
 }
 
 TEST_F(RecordListTest, ApostrophesAndBackslashesCannotEndTheQuotedValue) {
-  Radek(1, "O'Neil\\", 0, 0, 0);
+  Row(1, "O'Neil\\", 0, 0, 0);
   list_.First();
-  const ListFilter filtr = addFilterStep({}, " = ", list_.FieldByName("zadatel"), "zadatel");
-  EXPECT_EQ(filtr.sql, "where zadatel = 'O''Neil\\\\'");
-  EXPECT_EQ(filtr.popis, "zadatel = O'Neil\\");
+  const ListFilter filter = addFilterStep({}, " = ", list_.FieldByName("zadatel"), "zadatel");
+  EXPECT_EQ(filter.sql, "where zadatel = 'O''Neil\\\\'");
+  EXPECT_EQ(filter.description, "zadatel = O'Neil\\");
 }
 
 TEST_F(RecordListTest, AStepOnAnEmptyListTakesTheEmptyCell) {
-  const ListFilter filtr{"where rok = '2006'", "rok = 2006"};
-  EXPECT_EQ(addFilterStep(filtr, " = ", list_.FieldByName("id"), "id").sql, "where rok = '2006' AND id = 0");
-  EXPECT_EQ(addFilterStep(filtr, " = ", list_.FieldByName("zaplacena"), "z").sql,
+  const ListFilter filter{"where rok = '2006'", "rok = 2006"};
+  EXPECT_EQ(addFilterStep(filter, " = ", list_.FieldByName("id"), "id").sql, "where rok = '2006' AND id = 0");
+  EXPECT_EQ(addFilterStep(filter, " = ", list_.FieldByName("zaplacena"), "z").sql,
             "where rok = '2006' AND zaplacena = '1899-12-30'");
-  const ListFilter text = addFilterStep(filtr, " = ", list_.FieldByName("zadatel"), "Žadatel");
+  const ListFilter text = addFilterStep(filter, " = ", list_.FieldByName("zadatel"), "Žadatel");
   EXPECT_EQ(text.sql, "where rok = '2006' AND zadatel = ''");
-  EXPECT_EQ(text.popis, "rok = 2006, Žadatel = ");
+  EXPECT_EQ(text.description, "rok = 2006, Žadatel = ");
 }
 
 }  // namespace

@@ -25,46 +25,49 @@ std::string recordIdentifier(const std::string& cislo_pc, TDateTime moment) {
 namespace {
 
 // How one column's value is written into the insert.
-enum class FieldShape { Text, Datum, Cislo };
+enum class FieldShape { Text, Date, Number };
 
 struct RecordColumn {
   const char* name;
-  FieldShape tvar;
+  FieldShape shape;
 };
 
-// The columns of the insert before `identifik`, in the order of its column list.
+// The columns of the insert before `identifier`, in the order of its column list.
 constexpr RecordColumn kColumns[] = {
     {"zadatel", FieldShape::Text},    {"ico", FieldShape::Text},        {"nazevpodni", FieldShape::Text},
     {"kodpar", FieldShape::Text},     {"rok", FieldShape::Text},        {"obdobi", FieldShape::Text},
-    {"porizeno", FieldShape::Datum},  {"partie", FieldShape::Text},     {"nomenkla", FieldShape::Text},
+    {"porizeno", FieldShape::Date},   {"partie", FieldShape::Text},     {"nomenkla", FieldShape::Text},
     {"nazevosiva", FieldShape::Text}, {"druh", FieldShape::Text},       {"odruda", FieldShape::Text},
     {"stupen", FieldShape::Text},     {"naz_dru", FieldShape::Text},    {"naz_odru", FieldShape::Text},
-    {"mnozstvi", FieldShape::Cislo},  {"poplatek", FieldShape::Cislo},  {"suma", FieldShape::Cislo},
-    {"poznamka", FieldShape::Text},   {"faktura", FieldShape::Text},    {"zaplacena", FieldShape::Datum},
+    {"mnozstvi", FieldShape::Number}, {"poplatek", FieldShape::Number}, {"suma", FieldShape::Number},
+    {"poznamka", FieldShape::Text},   {"faktura", FieldShape::Text},    {"zaplacena", FieldShape::Date},
     {"smlouva", FieldShape::Text},
 };
 
-std::string foundValueLabel(const TField& field, FieldShape tvar) {
-  switch (tvar) {
-    case FieldShape::Text: return textSql(field);
-    case FieldShape::Datum: return dateSql(field);
-    case FieldShape::Cislo: return numberSql(field);
+std::string foundValueLabel(const TField& field, FieldShape shape) {
+  switch (shape) {
+    case FieldShape::Text:
+      return textSql(field);
+    case FieldShape::Date:
+      return dateSql(field);
+    case FieldShape::Number:
+      return numberSql(field);
   }
   return {};
 }
 
 }  // namespace
 
-void addInsertStatement(const TDataSet& buffer, const std::string& identifik, std::vector<std::string>& lines) {
+void addInsertStatement(const TDataSet& buffer, const std::string& identifier, std::vector<std::string>& lines) {
   lines.push_back("insert into zarnzada ");
   lines.push_back("(zadatel,ico,nazevpodni,kodpar,rok,obdobi,porizeno,");
   lines.push_back("partie,nomenkla,nazevosiva,druh,odruda,stupen,naz_dru,naz_odru,");
   lines.push_back("mnozstvi,poplatek,suma,poznamka,faktura,zaplacena,smlouva,identifik,mj)");
   lines.push_back(" values(");
-  for (const RecordColumn& sloupec : kColumns) {
-    lines.push_back(foundValueLabel(buffer.FieldByName(sloupec.name), sloupec.tvar) + ",");
+  for (const RecordColumn& column_entry : kColumns) {
+    lines.push_back(foundValueLabel(buffer.FieldByName(column_entry.name), column_entry.shape) + ",");
   }
-  lines.push_back(QuoteSql(identifik) + ",");
+  lines.push_back(QuoteSql(identifier) + ",");
   lines.push_back(textSql(buffer.FieldByName("mj")) + ")");
   lines.push_back(";");
   lines.push_back("COMMIT;");

@@ -28,9 +28,9 @@ std::string numberSql(const TField& field);
 // the moment as "yymmddhhnnss" (16 characters for a two-character number).
 std::string recordIdentifier(const std::string& cislo_pc, TDateTime moment);
 
-// Appends to `lines` the insert of the record in `buffer` with `identifik`,
+// Appends to `lines` the insert of the record in `buffer` with `identifier`,
 // and "COMMIT;".
-void addInsertStatement(const TDataSet& buffer, const std::string& identifik, std::vector<std::string>& lines);
+void addInsertStatement(const TDataSet& buffer, const std::string& identifier, std::vector<std::string>& lines);
 // Appends "BEGIN;" and the delete of the row whose id is `id` (the buffer's
 // id as text).
 void addDeleteStatement(const std::string& id, std::vector<std::string>& lines);

@@ -14,9 +14,9 @@ class RecordSqlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FormatSettings() = CzechFormatSettings();
-    for (const char* name : {"zadatel", "ico", "nazevpodni", "kodpar", "rok", "obdobi", "partie", "nomenkla",
-                             "nazevosiva", "druh", "odruda", "stupen", "naz_dru", "naz_odru", "poznamka",
-                             "faktura", "smlouva", "mj", "identifik"})
+    for (const char* name :
+         {"zadatel", "ico", "nazevpodni", "kodpar", "rok", "obdobi", "partie", "nomenkla", "nazevosiva", "druh",
+          "odruda", "stupen", "naz_dru", "naz_odru", "poznamka", "faktura", "smlouva", "mj", "identifik"})
       buffer_.FieldDefs().Add(name, ftString, 60);
     for (const char* name : {"porizeno", "zaplacena"}) buffer_.FieldDefs().Add(name, ftDate);
     for (const char* name : {"mnozstvi", "poplatek", "suma"}) buffer_.FieldDefs().Add(name, ftFloat);

@@ -44,11 +44,15 @@ std::optional<double> ReadWidth(const std::string& text) {
   return TryStrToFloat(text, point);
 }
 
-bool ReadAlignment(const std::string& text, ReportAlignment* zarovnani) {
-  if (text == "vlevo") *zarovnani = ReportAlignment::Left;
-  else if (text == "vpravo") *zarovnani = ReportAlignment::Right;
-  else if (text == "nastred") *zarovnani = ReportAlignment::Centre;
-  else return false;
+bool ReadAlignment(const std::string& text, ReportAlignment* alignment) {
+  if (text == "vlevo")
+    *alignment = ReportAlignment::Left;
+  else if (text == "vpravo")
+    *alignment = ReportAlignment::Right;
+  else if (text == "nastred")
+    *alignment = ReportAlignment::Centre;
+  else
+    return false;
   return true;
 }
 
@@ -68,80 +72,82 @@ bool IsLayoutText(const std::string& path) {
   });
 }
 
-bool HasColumnOfList(const ReportLayout& sestava, const TDataSet& list) {
-  return std::any_of(sestava.sloupce.begin(), sestava.sloupce.end(),
-                     [&](const ReportColumn& sloupec) { return list.FindField(sloupec.pole) != nullptr; });
+bool HasColumnOfList(const ReportLayout& report, const TDataSet& list) {
+  return std::any_of(report.column_list.begin(), report.column_list.end(), [&](const ReportColumn& column_entry) {
+    return list.FindField(column_entry.field_name) != nullptr;
+  });
 }
 
 }  // namespace
 
 const char* const kReportLayoutFile = "zarn1.pts";
 
-bool loadReportLayout(const std::string& path, ReportLayout* sestava, std::vector<std::string>* chyby) {
+bool loadReportLayout(const std::string& path, ReportLayout* report, std::vector<std::string>* problems) {
   if (!std::filesystem::is_regular_file(path)) return false;
   const TIniFile ini(path);
-  *sestava = ReportLayout{};
-  sestava->nadpis = ini.ReadString(stored::kReportSection, stored::kReportTitleKey, "");
-  sestava->na_sirku = ini.ReadString(stored::kReportSection, stored::kReportOrientationKey, stored::kLandscape) != stored::kPortrait;
-  sestava->pismo = std::clamp(ini.ReadInteger(stored::kReportSection, stored::kReportFontKey, 8), 4, 36);
+  *report = ReportLayout{};
+  report->title = ini.ReadString(stored::kReportSection, stored::kReportTitleKey, "");
+  report->landscape =
+      ini.ReadString(stored::kReportSection, stored::kReportOrientationKey, stored::kLandscape) != stored::kPortrait;
+  report->font_size = std::clamp(ini.ReadInteger(stored::kReportSection, stored::kReportFontKey, 8), 4, 36);
   for (const std::string& key : ini.ReadSection(stored::kReportColumnsSection)) {
     const std::string value = ini.ReadString(stored::kReportColumnsSection, key, "");
     const std::vector<std::string> parts = Split(value);
-    ReportColumn sloupec{key, parts[0]};
+    ReportColumn column_entry{key, parts[0]};
     const auto width = parts.size() > 1 ? ReadWidth(parts[1]) : std::nullopt;
-    if (parts.size() != 3 || !width || *width <= 0 || !ReadAlignment(parts[2], &sloupec.zarovnani)) {
-      chyby->push_back(BadLine(stored::kReportColumnsSection, key, value));
+    if (parts.size() != 3 || !width || *width <= 0 || !ReadAlignment(parts[2], &column_entry.alignment)) {
+      problems->push_back(BadLine(stored::kReportColumnsSection, key, value));
       continue;
     }
-    sloupec.sirka_mm = *width;
-    sestava->sloupce.push_back(sloupec);
+    column_entry.width_mm = *width;
+    report->column_list.push_back(column_entry);
   }
   for (const std::string& key : ini.ReadSection(stored::kReportTotalsSection)) {
     const std::string value = ini.ReadString(stored::kReportTotalsSection, key, "");
     const std::vector<std::string> parts = Split(value);
     const auto decimals = parts.size() > 1 ? TryStrToInt(parts[1]) : std::nullopt;
     if (parts.size() < 2 || parts.size() > 3 || parts[0].empty() || !decimals || *decimals < 0 || *decimals > 10) {
-      chyby->push_back(BadLine(stored::kReportTotalsSection, key, value));
+      problems->push_back(BadLine(stored::kReportTotalsSection, key, value));
       continue;
     }
-    sestava->soucty.push_back({key, parts[0], *decimals, parts.size() == 3 ? parts[2] : ""});
+    report->totals.push_back({key, parts[0], *decimals, parts.size() == 3 ? parts[2] : ""});
   }
   return true;
 }
 
-ReportLayout reportToPrint(const std::string& path, const std::vector<TExportColumn>& columns, const TDataSet& list,
-                       std::vector<std::string>* chyby) {
+ReportLayout reportToPrint(const std::string& path, const std::vector<ExportColumn>& columns, const TDataSet& list,
+                           std::vector<std::string>* problems) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return reportFromGrid(columns, list);
-  ReportLayout sestava;
+  ReportLayout report;
   std::vector<std::string> bad_lines;  // of no interest when the file is not used
   if (!IsLayoutText(path)) {
-    chyby->push_back(Utf8ToWin1250("Soubor ") + path + Utf8ToWin1250(" není čitelný textový soubor sestavy."));
-  } else if (loadReportLayout(path, &sestava, &bad_lines) && HasColumnOfList(sestava, list)) {
-    chyby->insert(chyby->end(), bad_lines.begin(), bad_lines.end());
-    return sestava;
+    problems->push_back(Utf8ToWin1250("Soubor ") + path + Utf8ToWin1250(" není čitelný textový soubor sestavy."));
+  } else if (loadReportLayout(path, &report, &bad_lines) && HasColumnOfList(report, list)) {
+    problems->insert(problems->end(), bad_lines.begin(), bad_lines.end());
+    return report;
   } else {
-    chyby->push_back(Utf8ToWin1250("Sestava ") + path + Utf8ToWin1250(" nemá žádný použitelný sloupec seznamu."));
+    problems->push_back(Utf8ToWin1250("Sestava ") + path + Utf8ToWin1250(" nemá žádný použitelný sloupec seznamu."));
   }
-  chyby->push_back(Utf8ToWin1250("Tiskne se podle viditelných sloupců seznamu."));
+  problems->push_back(Utf8ToWin1250("Tiskne se podle viditelných sloupců seznamu."));
   return reportFromGrid(columns, list);
 }
 
-ReportLayout reportFromGrid(const std::vector<TExportColumn>& columns, const TDataSet& list) {
-  ReportLayout sestava;
-  sestava.nadpis = Utf8ToWin1250("Evidence licenčních poplatků");
-  for (const TExportColumn& column : columns) {
+ReportLayout reportFromGrid(const std::vector<ExportColumn>& columns, const TDataSet& list) {
+  ReportLayout report;
+  report.title = Utf8ToWin1250("Evidence licenčních poplatků");
+  for (const ExportColumn& column : columns) {
     const double width = std::clamp(column.field->DisplayWidth() * kMmPerCharacter, kMinColumnMm, kMaxColumnMm);
-    sestava.sloupce.push_back({column.field->FieldName(), column.title, width,
-                               column.field->IsNumeric() ? ReportAlignment::Right : ReportAlignment::Left});
+    report.column_list.push_back({column.field->FieldName(), column.title, width,
+                                  column.field->IsNumeric() ? ReportAlignment::Right : ReportAlignment::Left});
   }
   const ReportTotal totals[] = {{Utf8ToWin1250("Množství"), "mnozstvi", 4, ""},
-                                   {"Poplatky", "suma", 2, ""},
-                                   {"Zaplaceno", "suma", 2, "zaplacena"}};
+                                {"Poplatky", "suma", 2, ""},
+                                {"Zaplaceno", "suma", 2, "zaplacena"}};
   for (const ReportTotal& total : totals)
-    if (list.FindField(total.pole) && (total.pole_uhrady.empty() || list.FindField(total.pole_uhrady)))
-      sestava.soucty.push_back(total);
-  return sestava;
+    if (list.FindField(total.field_name) && (total.payment_field.empty() || list.FindField(total.payment_field)))
+      report.totals.push_back(total);
+  return report;
 }
 
 }  // namespace zarn

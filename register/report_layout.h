@@ -28,25 +28,25 @@ class TDataSet;
 enum class ReportAlignment { Left, Right, Centre };
 
 struct ReportColumn {
-  std::string pole;     // field name
-  std::string titulek;  // Windows-1250
-  double sirka_mm = 20;
-  ReportAlignment zarovnani = ReportAlignment::Left;
+  std::string field_name;  // field name
+  std::string heading;     // Windows-1250
+  double width_mm = 20;
+  ReportAlignment alignment = ReportAlignment::Left;
 };
 
 struct ReportTotal {
-  std::string titulek;  // Windows-1250
-  std::string pole;
-  int desetinna_mista = 2;
-  std::string pole_uhrady;  // empty: every row counts
+  std::string heading;  // Windows-1250
+  std::string field_name;
+  int decimals = 2;
+  std::string payment_field;  // empty: every row counts
 };
 
 struct ReportLayout {
-  std::string nadpis;
-  bool na_sirku = true;
-  int pismo = 8;
-  std::vector<ReportColumn> sloupce;
-  std::vector<ReportTotal> soucty;
+  std::string title;
+  bool landscape = true;
+  int font_size = 8;
+  std::vector<ReportColumn> column_list;
+  std::vector<ReportTotal> totals;
 };
 
 // The layout file of the program folder.
@@ -54,20 +54,20 @@ extern const char* const kReportLayoutFile;
 
 // Reads the layout at `path`. Returns false when the file does not exist (the
 // caller falls back to reportFromGrid). Lines that cannot be read are left
-// out and described in `chyby` (Czech, Windows-1250).
-bool loadReportLayout(const std::string& path, ReportLayout* sestava, std::vector<std::string>* chyby);
+// out and described in `problems` (Czech, Windows-1250).
+bool loadReportLayout(const std::string& path, ReportLayout* report, std::vector<std::string>* problems);
 
 // The layout a print uses: the file at `path` when it gives at least one
 // column that `list` has, otherwise reportFromGrid(columns, list). A file
 // that is there but cannot serve (not a text file, too large, no usable
-// column) is named in `chyby` together with the fallback, so the user knows
+// column) is named in `problems` together with the fallback, so the user knows
 // why the print does not look as designed; a missing file falls back quietly.
-ReportLayout reportToPrint(const std::string& path, const std::vector<TExportColumn>& columns, const TDataSet& list,
-                       std::vector<std::string>* chyby);
+ReportLayout reportToPrint(const std::string& path, const std::vector<ExportColumn>& columns, const TDataSet& list,
+                           std::vector<std::string>* problems);
 
 // The layout without a file: the grid's visible columns with their titles and
 // widths after their display widths (numbers right-aligned), and the list's
 // three totals when `list` has their fields.
-ReportLayout reportFromGrid(const std::vector<TExportColumn>& columns, const TDataSet& list);
+ReportLayout reportFromGrid(const std::vector<ExportColumn>& columns, const TDataSet& list);
 
 }  // namespace zarn

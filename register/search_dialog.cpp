@@ -15,17 +15,16 @@
 namespace zarn {
 
 int findInList(TDataSet& list, const TField& field, const std::string& text, int from) {
-  const QString hledany = FromWin1250(text);
+  const QString wanted = FromWin1250(text);
   const int rows = list.RowCount();
   for (int row = std::max(from, 0); row < rows; ++row)
-    if (FromWin1250(field.TextOf(list.RowValue(row, field), true)).contains(hledany, Qt::CaseInsensitive))
-      return row;
+    if (FromWin1250(field.TextOf(list.RowValue(row, field), true)).contains(wanted, Qt::CaseInsensitive)) return row;
   return -1;
 }
 
 SearchDialog::SearchDialog(TDataSet& list, std::vector<TField*> columns, const TField* start, QWidget* parent)
     : QDialog(parent), list_(list), columns_(std::move(columns)), start_row_(list.CurrentRow()) {
-  setObjectName(QStringLiteral("Hledat"));
+  setObjectName(QStringLiteral("searchDialog"));
   setWindowTitle(QStringLiteral("Hledat"));
   columnCombo = new QComboBox(this);
   for (size_t i = 0; i < columns_.size(); ++i) {

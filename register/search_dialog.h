@@ -2,7 +2,7 @@
 // (the list's selected column to begin with) and types; each change moves the
 // list to the first row whose shown value contains the text anywhere,
 // ignoring case, and Enter or "Další" moves it to the next such row (after
-// the last one the search starts again from the top). "okButton" keeps the list on
+// the last one the search starts again from the top). "OK" keeps the list on
 // the found row; "Zpět" puts it back on the row it was on before.
 #pragma once
 
@@ -33,8 +33,8 @@ class SearchDialog : public QDialog {
   SearchDialog(TDataSet& list, std::vector<TField*> columns, const TField* start, QWidget* parent = nullptr);
 
   void textChanged();  // finds from the first row
-  void findNext();      // "Další" and Enter: finds from the row after the last found
-  void back();       // puts the list back and closes
+  void findNext();     // "Další" and Enter: finds from the row after the last found
+  void back();         // puts the list back and closes
 
   // The row found last, or -1.
   int foundRow() const { return found_; }

@@ -1,13 +1,13 @@
 #include "register/search_dialog.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
-#include <QKeyEvent>
-
-#include <gtest/gtest.h>
 
 #include "dbf/memtable/mem_table.h"
 #include "platform/widgets/test_application.h"
@@ -28,11 +28,11 @@ class SearchDialogTest : public ::testing::Test {
     list_.FieldDefs().Add("nazev", ftString, 20);
     list_.FieldDefs().Add("rok", ftInteger);
     list_.Open();
-    int rok = 2004;
+    int year = 2004;
     for (const char* nazev : {"Agro Brno", "ŠLECHTITEL", "Osiva Šlechtění", "agrotrade"}) {
       list_.Append();
       list_.FieldByName("nazev").SetAsString(Utf8ToWin1250(nazev));
-      list_.FieldByName("rok").SetAsInteger(rok++);
+      list_.FieldByName("rok").SetAsInteger(year++);
       list_.Post();
     }
   }

@@ -44,10 +44,10 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
   setFixedSize(kWidth, kSettingsCollapsedHeight);
 
   periodsEdit = new QPlainTextEdit;
-  periodsEdit->setObjectName(QStringLiteral("Memo1"));
+  periodsEdit->setObjectName(QStringLiteral("periodsEdit"));
   periodsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
   okButton = new QPushButton(T("OK"));
-  okButton->setObjectName(QStringLiteral("suiButton1"));
+  okButton->setObjectName(QStringLiteral("okButton"));
   connect(okButton, &QPushButton::clicked, this, &SettingsWindow::ok);
 
   auto* layout = new QVBoxLayout(this);
@@ -96,7 +96,7 @@ QLineEdit* SettingsWindow::addEdit(const char* name, int max_length) {
 
 QWidget* SettingsWindow::buildGroup(int index, const char* caption, QWidget* body) {
   auto* group = new QWidget;
-  group->setObjectName(QStringLiteral("suiPanel%1").arg(index + 1));
+  group->setObjectName(QStringLiteral("settingsGroup%1").arg(index + 1));
   auto* header = new QToolButton(group);
   header->setText(T(caption));
   header->setCheckable(true);
@@ -113,28 +113,31 @@ QWidget* SettingsWindow::buildGroup(int index, const char* caption, QWidget* bod
   layout->addWidget(header);
   layout->addWidget(body);
   groups_[index] = {header, body};
-  void (SettingsWindow::*const pops[3])() = {&SettingsWindow::expandWorkstationGroup, &SettingsWindow::expandCentreGroup, &SettingsWindow::expandNotesGroup};
+  void (SettingsWindow::*const pops[3])() = {&SettingsWindow::expandWorkstationGroup,
+                                             &SettingsWindow::expandCentreGroup, &SettingsWindow::expandNotesGroup};
   connect(header, &QToolButton::clicked, this, [this, pop = pops[index]](bool checked) {
-    if (checked) (this->*pop)();
-    else expand(-1);
+    if (checked)
+      (this->*pop)();
+    else
+      expand(-1);
   });
   return group;
 }
 
 QWidget* SettingsWindow::buildWorkstationGroup() {
   auto* body = new QWidget;
-  workstationEdit = addEdit("EditcisloPC", 2);
+  workstationEdit = addEdit("workstationEdit", 2);
   workstationEdit->setReadOnly(true);
   workstationEdit->setFixedWidth(40);
   workstationEdit->setText(QStringLiteral("00"));
-  serverEdit = addEdit("EditIP");
+  serverEdit = addEdit("serverEdit");
   serverEdit->setReadOnly(true);
   serverEdit->setText(QStringLiteral("localhost"));
-  issuedByEdit = addEdit("suiEdit1");
+  issuedByEdit = addEdit("issuedByEdit");
   centreModeCheck = new QCheckBox(T("režim CENTRUM"));
-  centreModeCheck->setObjectName(QStringLiteral("suiCheckBoxCentrum"));
+  centreModeCheck->setObjectName(QStringLiteral("centreModeCheck"));
   checkVersionCheck = new QCheckBox(T("test verze při spuštění"));
-  checkVersionCheck->setObjectName(QStringLiteral("suiCheckBoxTestVerze"));
+  checkVersionCheck->setObjectName(QStringLiteral("checkVersionCheck"));
   checkVersionCheck->setChecked(true);
 
   auto* layout = new QGridLayout(body);
@@ -154,21 +157,21 @@ QWidget* SettingsWindow::buildWorkstationGroup() {
 
 QWidget* SettingsWindow::buildCentreGroup() {
   auto* body = new QWidget;
-  companyCodeEdit = addEdit("Editpodnik", 4);
-  icoEdit = addEdit("EditICO", 10);
-  vatEdit = addEdit("EditDIC", 10);
-  nameEdit = addEdit("Editnazev");
-  seatEdit = addEdit("Editsidlo");
-  streetEdit = addEdit("Editulice");
-  postcodeEdit = addEdit("EditPSC", 6);
-  postOfficeEdit = addEdit("Editposta");
-  bankEdit = addEdit("EditBANKA");
-  accountEdit = addEdit("EditUCET");
-  phoneEdit = addEdit("EditTelefon", 24);
-  faxEdit = addEdit("EditFax", 24);
-  registerEdit = addEdit("EditOR");
-  emailEdit = addEdit("EditEmail");
-  issuerEdit = addEdit("Editkdevysta");
+  companyCodeEdit = addEdit("companyCodeEdit", 4);
+  icoEdit = addEdit("icoEdit", 10);
+  vatEdit = addEdit("vatEdit", 10);
+  nameEdit = addEdit("nameEdit");
+  seatEdit = addEdit("seatEdit");
+  streetEdit = addEdit("streetEdit");
+  postcodeEdit = addEdit("postcodeEdit", 6);
+  postOfficeEdit = addEdit("postOfficeEdit");
+  bankEdit = addEdit("bankEdit");
+  accountEdit = addEdit("accountEdit");
+  phoneEdit = addEdit("phoneEdit", 24);
+  faxEdit = addEdit("faxEdit", 24);
+  registerEdit = addEdit("registerEdit");
+  emailEdit = addEdit("emailEdit");
+  issuerEdit = addEdit("issuerEdit");
   companyCodeEdit->setFixedWidth(60);
   postcodeEdit->setFixedWidth(70);
   auto pair = [](QLineEdit* first, QLineEdit* second) {

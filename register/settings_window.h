@@ -1,7 +1,7 @@
 // SettingsWindow: the settings window "Tarvol05 - servis". Three collapsible groups
 // (workstation and issuer, identification of the centre, the period list)
 // under one another, only one open at a time, and "OK". The fields are kept
-// in zarn.ini, section SettingsWindow; the register reads three of them at its next
+// in zarn.ini, section TFmozno; the register reads three of them at its next
 // start. The period list is the text of obdobi.dtx, written back on closing.
 #pragma once
 

@@ -91,7 +91,7 @@ TEST_F(SettingsWindowTest, FieldsTakeNoMoreThanTheirMaximumLength) {
   SettingsWindow window;
   const std::pair<QLineEdit*, int> limits[] = {
       {window.workstationEdit, 2}, {window.companyCodeEdit, 4}, {window.icoEdit, 10}, {window.vatEdit, 10},
-      {window.postcodeEdit, 6},     {window.phoneEdit, 24}, {window.faxEdit, 24}};
+      {window.postcodeEdit, 6},    {window.phoneEdit, 24},      {window.faxEdit, 24}};
   for (const auto& [edit, limit] : limits) {
     edit->setText(QString(40, QLatin1Char('9')));
     EXPECT_EQ(edit->text().size(), limit) << edit->objectName().toStdString();
@@ -105,7 +105,8 @@ TEST_F(SettingsWindowTest, ExpandingAGroupCollapsesTheOthersAndSetsTheHeight) {
   SettingsWindow window;
   window.show();
   const int heights[] = {230, 455, 290};
-  void (SettingsWindow::*const pops[])() = {&SettingsWindow::expandWorkstationGroup, &SettingsWindow::expandCentreGroup, &SettingsWindow::expandNotesGroup};
+  void (SettingsWindow::*const pops[])() = {&SettingsWindow::expandWorkstationGroup, &SettingsWindow::expandCentreGroup,
+                                            &SettingsWindow::expandNotesGroup};
   for (int group : {1, 0, 2, 1}) {
     (window.*pops[group])();
     EXPECT_EQ(window.openGroup(), group);

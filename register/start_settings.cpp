@@ -5,9 +5,9 @@
 
 namespace zarn {
 
-StartSettings readStartSettings(const std::string& zarn_ini, const std::string& tarvol_ini) {
+StartSettings readStartSettings(const std::string& register_ini_path, const std::string& tarvol_ini) {
   StartSettings s;
-  const TIniFile own(zarn_ini);
+  const TIniFile own(register_ini_path);
   s.HostName = own.ReadString(stored::kSettingsSection, stored::kServerKey, "localhost");
   s.workstationNumber = own.ReadString(stored::kSettingsSection, stored::kWorkstationKey, "00");
   s.checkVersion = own.ReadString(stored::kSettingsSection, stored::kCheckVersionKey, "True") == "True";

@@ -1,5 +1,5 @@
 // The settings that the register reads at start, before it connects: its own
-// ".\zarn.ini" (section SettingsWindow, written by the settings window) and then the
+// ".\zarn.ini" (section TFmozno, written by the settings window) and then the
 // [LogON] section that the product family shares in "..\Tarvol05.ini".
 #pragma once
 
@@ -20,12 +20,12 @@ struct StartSettings {
 };
 
 // Reads the start settings in this order: the host, the workstation number and
-// the version-check flag of `zarn_ini` (flag on exactly when the stored text is
+// the version-check flag of `register_ini_path` (flag on exactly when the stored text is
 // "True", case-sensitive); user "root" with an empty password when the host is
 // exactly "localhost"; then every [LogON] key of `tarvol_ini` with the value so
 // far as its default. Missing files or keys leave the defaults: "localhost",
 // "00", check on, database "tarvol", port "3306", no opening port.
-StartSettings readStartSettings(const std::string& zarn_ini = "zarn.ini",
-                                      const std::string& tarvol_ini = "../Tarvol05.ini");
+StartSettings readStartSettings(const std::string& register_ini_path = "zarn.ini",
+                                const std::string& tarvol_ini = "../Tarvol05.ini");
 
 }  // namespace zarn

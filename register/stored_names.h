@@ -4,6 +4,8 @@
 // names ("TFmozno", "suiCheckBoxTestVerze").
 #pragma once
 
+#include "services/logon_names.h"  // [LogON] of ../Tarvol05.ini, shared by the family
+
 namespace zarn::stored {
 
 // Stored names: the main window's section of zarn.ini.
@@ -42,16 +44,6 @@ inline constexpr char kLeftKey[] = "Left";
 inline constexpr char kTopKey[] = "Top";
 inline constexpr char kWidthKey[] = "Width";
 inline constexpr char kHeightKey[] = "Height";
-
-// Stored names: the server settings shared by the family, [LogON] of ../Tarvol05.ini.
-inline constexpr char kLogOnSection[] = "LogON";
-inline constexpr char kLogOnHostKey[] = "IP";
-inline constexpr char kLogOnUserKey[] = "User";
-inline constexpr char kLogOnPasswordKey[] = "Password";
-inline constexpr char kLogOnDatabaseKey[] = "Database";
-inline constexpr char kLogOnSqlPortKey[] = "SQLport";
-inline constexpr char kLogOnOpenPortKey[] = "OPENport";
-inline constexpr char kLogOnWorkstationKey[] = "CisloPC";
 
 // Stored names: the printer settings in SestDLL.ini.
 inline constexpr char kPrinterSection[] = "Tiskarna";

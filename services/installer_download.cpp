@@ -88,10 +88,10 @@ bool IsNewerBuild(const std::string& local_stamp, const std::string& remote_stam
   return WithoutSeparators(remote_stamp) > WithoutSeparators(local_stamp);
 }
 
-std::string DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user, bool passive,
-                      const std::string& installer, const std::string& version_file,
-                      const std::string& remote_folder, const std::string& password,
-                      const UpdateCheckEnvironment& environment) {
+std::string DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user,
+                                   bool passive, const std::string& installer, const std::string& version_file,
+                                   const std::string& remote_folder, const std::string& password,
+                                   const UpdateCheckEnvironment& environment) {
   const std::string program_path =
       environment.program_path.empty() ? RunningProgramPath() : environment.program_path;
   FtpClient ftp({host, port, user, password, passive, LocalIpAddress()}, environment.keep_alive);

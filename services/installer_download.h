@@ -39,10 +39,10 @@ struct UpdateCheckEnvironment {
 // over 64 KiB counts as a failed download). Throws EUpdateCheckError when the
 // downloaded version file has fewer than two lines or its stamp holds bytes
 // outside printable ASCII (verze.log then shows them as '?').
-std::string DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user, bool passive,
-                      const std::string& installer, const std::string& version_file,
-                      const std::string& remote_folder, const std::string& password,
-                      const UpdateCheckEnvironment& environment = {});
+std::string DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user,
+                                   bool passive, const std::string& installer, const std::string& version_file,
+                                   const std::string& remote_folder, const std::string& password,
+                                   const UpdateCheckEnvironment& environment = {});
 
 // The published stamp in the lines of a version file: the first 19
 // characters of the third TAB-separated field of the second line, empty when

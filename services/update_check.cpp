@@ -62,13 +62,13 @@ std::string InstallerCommandLine(const std::string& installer, const std::string
 }
 
 UpdateCheckOutcome CheckForNewVersion(const UpdateCheckUi& ui, const std::string& ini_path,
-                                     const std::string& program_path) {
+                                      const std::string& program_path) {
   const UpdateSettings settings = ReadUpdateSettings(ini_path);
   std::string result;
   try {
     BusyWindowGuard busy(ui);
     result = DownloadNewerInstaller(settings.host, settings.port, settings.user, settings.passive, kInstallerName,
-                       kVersionFileName, kUpdateFolder, settings.password, {program_path, ui.keep_alive});
+                                    kVersionFileName, kUpdateFolder, settings.password, {program_path, ui.keep_alive});
   } catch (const EUpdateCheckError& e) {
     Call(ui.show_stop, std::string(e.what()));
     return UpdateCheckOutcome::kVersionFileInvalid;

@@ -67,6 +67,6 @@ enum class UpdateCheckOutcome {
 // is started from the working folder through RunProgram, window shown,
 // without waiting.
 UpdateCheckOutcome CheckForNewVersion(const UpdateCheckUi& ui, const std::string& ini_path = "../Tarvol05.ini",
-                                     const std::string& program_path = "");
+                                      const std::string& program_path = "");
 
 }  // namespace zarn

@@ -33,7 +33,7 @@ std::string HistoryInsertSql(const HistoryEntry& e) {
 }
 
 bool WriteUsageHistory(TServerConnection& connection, const std::string& sql_port, const std::string& open_port,
-                   const std::string& cislo_pc, const std::string& stredisko, const std::string& modul) {
+                       const std::string& cislo_pc, const std::string& stredisko, const std::string& modul) {
   const int port = PortFromText(sql_port);
   if (!open_port.empty()) {
     connection.Settings().Port = PortFromText(open_port);

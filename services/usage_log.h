@@ -38,6 +38,6 @@ std::string HistoryInsertSql(const HistoryEntry& entry);
 // before any connect. A failing set-up statement or insert raises the
 // server's error and leaves the connection open.
 bool WriteUsageHistory(TServerConnection& connection, const std::string& sql_port, const std::string& open_port,
-                   const std::string& cislo_pc, const std::string& stredisko, const std::string& modul);
+                       const std::string& cislo_pc, const std::string& stredisko, const std::string& modul);
 
 }  // namespace zarn

@@ -14,7 +14,8 @@ namespace {
 
 TEST(Workstation, AddressIsDottedDecimalOrTheFallback) {
   const std::string ip = LocalIpAddress();
-  EXPECT_TRUE(std::regex_match(ip, std::regex(R"((25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)(\.(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)){3})")))
+  EXPECT_TRUE(
+      std::regex_match(ip, std::regex(R"((25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)(\.(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)){3})")))
       << ip;
 }
 

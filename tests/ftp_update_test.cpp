@@ -101,8 +101,8 @@ class FtpUpdateTest : public ::testing::Test {
 
   std::string Check(bool passive = true, const std::string& password = Env("ZARN_FTP_PASSWORD"),
                     const std::string& port = Env("ZARN_FTP_PORT"), std::function<bool()> keep_alive = {}) {
-    return DownloadNewerInstaller(Env("ZARN_FTP_HOST"), port, Env("ZARN_FTP_USER"), passive, "setupzar.exe", "setupzar.ver",
-                     remote_folder_, password, {program_, std::move(keep_alive)});
+    return DownloadNewerInstaller(Env("ZARN_FTP_HOST"), port, Env("ZARN_FTP_USER"), passive, "setupzar.exe",
+                                  "setupzar.ver", remote_folder_, password, {program_, std::move(keep_alive)});
   }
 
   TFormatSettings saved_;
@@ -315,7 +315,7 @@ TEST_F(FtpUpdateTest, HandlerReportsAFailedConnection) {
   RecordedUi ui;
   EXPECT_EQ(CheckForNewVersion(ui.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kConnectionFailed);
   EXPECT_EQ(ui.events, (std::vector<std::string>{std::string("busy ") + kUpdateBusyText, "close busy",
-                                                  std::string("stop ") + kConnectionFailedText}));
+                                                 std::string("stop ") + kConnectionFailedText}));
 }
 
 }  // namespace

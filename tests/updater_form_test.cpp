@@ -54,19 +54,19 @@ class UpdaterFormTest : public testing::UpdaterServerTest {
 
 TEST_F(UpdaterFormTest, AutomaticRunTakesTheDigitsInOrderAndCloses) {
   Ini("EditCoDelat_Text", "10");
-  ScriptedMessageBox dotaz;
+  ScriptedMessageBox source;
   UpdaterWindow form({"zembu"});
   std::vector<std::string> captions;
   const CopyProgress shown = form.action.progress;
-  form.action.progress = [&](int hotovo, int celkem) {
-    if (hotovo == 1) captions.push_back(form.progressWindow->caption());
-    shown(hotovo, celkem);
+  form.action.progress = [&](int done, int total_pages) {
+    if (done == 1) captions.push_back(form.progressWindow->caption());
+    shown(done, total_pages);
   };
   ShowAndRun(form);
   EXPECT_FALSE(form.isVisible());
   EXPECT_LT(form.frameGeometry().bottom(), -2000);  // moved off the screen before closing
   EXPECT_EQ(captions, (std::vector<std::string>{"Aktualizuji ADRESAR", "Aktualizuji CENIK"}));
-  EXPECT_TRUE(dotaz.Shown().empty());
+  EXPECT_TRUE(source.Shown().empty());
   EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(), 50);
   EXPECT_GT(ReadDbf("data/cenik.dbf").records.size(), 0);
   EXPECT_FALSE(std::filesystem::exists("data/okres.dbf"));
@@ -77,13 +77,13 @@ TEST_F(UpdaterFormTest, LowerCaseOnlyNewArgumentLeavesAnUnchangedTable) {
   TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", DateTimeToStr(tableChangeTime(db_, "adresar")));
   std::filesystem::create_directory("data");
   WriteFile("data/adresar.dbf", "left alone");
-  ScriptedMessageBox dotaz;
+  ScriptedMessageBox source;
   UpdaterWindow form({"zembu", "/jennovy", "/ignored"});
   EXPECT_TRUE(form.action.onlyChanged);
   ShowAndRun(form);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(ReadFile("data/adresar.dbf"), "left alone");
-  EXPECT_TRUE(dotaz.Shown().empty());
+  EXPECT_TRUE(source.Shown().empty());
 }
 
 TEST_F(UpdaterFormTest, HandOverModeWaitsForTheUserAndReindexesAtTheEnd) {
@@ -94,15 +94,14 @@ TEST_F(UpdaterFormTest, HandOverModeWaitsForTheUserAndReindexesAtTheEnd) {
   WriteFile("../tarvol/tarvol", "#!/bin/sh\necho \"$(pwd) $*\" > ../tarvol_ran.txt\n");
   std::filesystem::permissions("../tarvol/tarvol", std::filesystem::perms::owner_all);
   const auto own_folder = std::filesystem::current_path();
-  ScriptedMessageBox dotaz;
+  ScriptedMessageBox source;
   {
     UpdaterWindow form({"zembu"});
     ShowAndRun(form, 300);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.handOverCheck->isChecked());
     EXPECT_FALSE(form.howGroup->isEnabled());
-    for (int i = 0; i < 8; ++i)
-      EXPECT_EQ(form.tableButtons->button(i)->isEnabled(), i < 2 || i > 4) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form.tableButtons->button(i)->isEnabled(), i < 2 || i > 4) << i;
     EXPECT_EQ(form.action.folder.DatabaseName(), "./");
     EXPECT_FALSE(std::filesystem::exists("../tarvol_ran.txt"));
     form.close();
@@ -110,21 +109,21 @@ TEST_F(UpdaterFormTest, HandOverModeWaitsForTheUserAndReindexesAtTheEnd) {
   EXPECT_EQ(std::filesystem::current_path(), own_folder);
   EXPECT_EQ(ReadFile("../tarvol_ran.txt"),
             std::filesystem::canonical("../tarvol").string() + " index\n");
-  EXPECT_TRUE(dotaz.Shown().empty());
+  EXPECT_TRUE(source.Shown().empty());
 }
 
 TEST_F(UpdaterFormTest, AnErrorEndsTheAutomaticRunAndTheWindowStays) {
   Ini("EditCoDelat_Text", "01");
   Ini("EditDoTarvol_Text", "ANO");
   Ini("TarvolCesta", "../nowhere");
-  ScriptedMessageBox dotaz;
+  ScriptedMessageBox source;
   UpdaterWindow form({"zembu"});
   ShowAndRun(form, 3000);
   EXPECT_TRUE(form.isVisible());
   EXPECT_GT(form.frameGeometry().bottom(), 0);
-  ASSERT_EQ(dotaz.Shown().size(), 1u);  // adresar.dbf is missing; cenik is never reached
-  EXPECT_EQ(dotaz.Shown()[0].icon, MessageIcon::Stop);
-  EXPECT_EQ(dotaz.Shown()[0].text, "Cannot open file");
+  ASSERT_EQ(source.Shown().size(), 1u);  // adresar.dbf is missing; cenik is never reached
+  EXPECT_EQ(source.Shown()[0].icon, MessageIcon::Stop);
+  EXPECT_EQ(source.Shown()[0].text, "Cannot open file");
   EXPECT_FALSE(form.progressWindow);
   form.close();
 }
@@ -136,11 +135,11 @@ TEST_F(UpdaterFormTest, ButtonWithoutATableAndTheMessageCaption) {
   EXPECT_TRUE(form.wholeRadio->isChecked());
   EXPECT_FALSE(form.handOverCheck->isChecked());
   {
-    ScriptedMessageBox dotaz;
+    ScriptedMessageBox source;
     form.runButton->click();
-    ASSERT_EQ(dotaz.Shown().size(), 1u);
-    EXPECT_EQ(dotaz.Shown()[0].icon, MessageIcon::Stop);
-    EXPECT_EQ(dotaz.Shown()[0].buttons, std::vector<std::string>{"OK"});
+    ASSERT_EQ(source.Shown().size(), 1u);
+    EXPECT_EQ(source.Shown()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(source.Shown()[0].buttons, std::vector<std::string>{"OK"});
   }
   // A real box: it carries the dialog's own caption.
   QString title;

@@ -15,7 +15,7 @@ struct UpdateAction;
 // matched by name; columns the file lacks are dropped, fields the server
 // lacks stay empty. Nothing is caught: a server error, a missing or locked
 // file reaches the caller. Shows doneMessage in interactive runs.
-void handOver(UpdateAction& a, const std::string& tabulka);
+void handOver(UpdateAction& a, const std::string& table_name);
 
 // The seed-trading program's name in its folder.
 #ifdef _WIN32
@@ -25,9 +25,9 @@ inline constexpr char kTarvolProgram[] = "tarvol";
 #endif
 
 // Starts the seed-trading program with the argument "index" in the folder
-// `slozka` (made the working folder meanwhile) and waits until it ends; the
+// `target_folder` (made the working folder meanwhile) and waits until it ends; the
 // working folder is the same afterwards. A folder that cannot be entered or a
 // program that does not start is not reported: the hand-over itself is done.
-void startTarvol(const std::string& slozka);
+void startTarvol(const std::string& target_folder);
 
 }  // namespace zarn

@@ -22,15 +22,15 @@ ProgressWindow::ProgressWindow(QWidget* parent)
       rowsLabel(new QLabel) {
   setWindowTitle(QStringLiteral("Aktualizace číselníků"));
   setModal(false);
-  captionLabel->setObjectName(QStringLiteral("Label1"));
+  captionLabel->setObjectName(QStringLiteral("captionLabel"));
   captionLabel->setAlignment(Qt::AlignCenter);
   QFont bold = captionLabel->font();
   bold.setBold(true);
   captionLabel->setFont(bold);
-  progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+  progressBar->setObjectName(QStringLiteral("progressBar"));
   progressBar->setRange(0, 0);
   progressBar->setTextVisible(false);
-  rowsLabel->setObjectName(QStringLiteral("LabelRadku"));
+  rowsLabel->setObjectName(QStringLiteral("rowsLabel"));
   rowsLabel->setAlignment(Qt::AlignCenter);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
@@ -56,11 +56,11 @@ void ProgressWindow::showNow() {
   since_paint_.restart();
 }
 
-void ProgressWindow::showProgress(int hotovo, int celkem) {
-  if (hotovo < celkem && since_paint_.elapsed() < kRepaintIntervalMs) return;
-  progressBar->setRange(0, celkem);
-  progressBar->setValue(hotovo);
-  rowsLabel->setText(QStringLiteral("Zkopírováno řádků: %1 z %2").arg(hotovo).arg(celkem));
+void ProgressWindow::showProgress(int done, int total_pages) {
+  if (done < total_pages && since_paint_.elapsed() < kRepaintIntervalMs) return;
+  progressBar->setRange(0, total_pages);
+  progressBar->setValue(done);
+  rowsLabel->setText(QStringLiteral("Zkopírováno řádků: %1 z %2").arg(done).arg(total_pages));
   QApplication::processEvents();
   since_paint_.restart();
 }

@@ -26,9 +26,9 @@ class ProgressWindow : public QDialog {
   // Shows the window centred on the screen and paints it at once.
   void showNow();
 
-  // `hotovo` of `celkem` rows written: moves the bar and the count and, at
+  // `done` of `total_pages` rows written: moves the bar and the count and, at
   // most every few hundredths of a second, lets the windows paint.
-  void showProgress(int hotovo, int celkem);
+  void showProgress(int done, int total_pages);
 
   QLabel* captionLabel;
   QProgressBar* progressBar;

@@ -16,8 +16,8 @@ std::string folderFromIni(std::string path) {
   return path;
 }
 
-UpdaterSettings readUpdaterSettings(const std::string& zembu_ini) {
-  const TIniFile ini(zembu_ini);
+UpdaterSettings readUpdaterSettings(const std::string& updater_ini_path) {
+  const TIniFile ini(updater_ini_path);
   UpdaterSettings n;
   n.serverHost = ini.ReadString(stored::kUpdaterSection, stored::kServerKey, "localhost");
   n.tablesToRun = ini.ReadString(stored::kUpdaterSection, stored::kTablesToRunKey, "");
@@ -31,10 +31,10 @@ UpdaterSettings readUpdaterSettings(const std::string& zembu_ini) {
   return n;
 }
 
-TConnectionSettings connectionSettings(const UpdaterSettings& nastaveni, const std::string& tarvol_ini) {
+TConnectionSettings connectionSettings(const UpdaterSettings& updater_settings, const std::string& tarvol_ini) {
   const TIniFile ini(tarvol_ini);
   TConnectionSettings s;
-  s.HostName = nastaveni.serverHost;
+  s.HostName = updater_settings.serverHost;
   if (s.HostName == "localhost") {
     s.User = "root";
     s.Password.clear();
@@ -50,17 +50,17 @@ TConnectionSettings connectionSettings(const UpdaterSettings& nastaveni, const s
 
 bool onlyChangedFromArguments(const std::vector<std::string>& arguments) {
   if (arguments.size() < 2) return false;
-  std::string prvni = arguments[1];
-  for (char& c : prvni) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return prvni == "/JENNOVY";
+  std::string first_index = arguments[1];
+  for (char& c : first_index) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return first_index == "/JENNOVY";
 }
 
-std::vector<int> tableNumbers(std::string_view co_delat) {
-  std::vector<int> cisla;
-  for (char cislice = '0'; cislice <= '7'; ++cislice) {
-    if (co_delat.find(cislice) != std::string_view::npos) cisla.push_back(cislice - '0');
+std::vector<int> tableNumbers(std::string_view tables_to_run) {
+  std::vector<int> numbers;
+  for (char digit_chars = '0'; digit_chars <= '7'; ++digit_chars) {
+    if (tables_to_run.find(digit_chars) != std::string_view::npos) numbers.push_back(digit_chars - '0');
   }
-  return cisla;
+  return numbers;
 }
 
 }  // namespace zarn

@@ -1,4 +1,4 @@
-// The updater's settings: its own ".\zembu.ini" (section UpdaterWindow), the server
+// The updater's settings: its own ".\zembu.ini" (section TForm1), the server
 // in the [LogON] section of "..\Tarvol05.ini" that the product family shares,
 // and the command line.
 #pragma once
@@ -14,19 +14,19 @@ namespace zarn {
 // The settings of [TForm1] in zembu.ini (keys in updater/stored_names.h); texts are Windows-1250.
 struct UpdaterSettings {
   std::string serverHost = "localhost";
-  std::string tablesToRun;    // digits of the tables of an automatic run
-  std::string handOverSwitch;   // "ANO" switches the hand-over mode on
-  std::string dataFolder;  // folder of the DBF files, separators made '/'
-  std::string tarvolFolder;         // folder of the seed-trading program
+  std::string tablesToRun;     // digits of the tables of an automatic run
+  std::string handOverSwitch;  // "ANO" switches the hand-over mode on
+  std::string dataFolder;      // folder of the DBF files, separators made '/'
+  std::string tarvolFolder;    // folder of the seed-trading program
 
   bool handOverMode() const { return handOverSwitch == "ANO"; }
 };
 
-// Reads [TForm1] of `zembu_ini`; missing keys take "localhost", "", "",
+// Reads [TForm1] of `updater_ini_path`; missing keys take "localhost", "", "",
 // "data\" and, for tarvolFolder, "../tarvol". On Windows the seed-trading
 // program always lives in "c:\tromix\tarvol"; elsewhere that drive does not
 // exist, so its folder is a setting.
-UpdaterSettings readUpdaterSettings(const std::string& zembu_ini = "zembu.ini");
+UpdaterSettings readUpdaterSettings(const std::string& updater_ini_path = "zembu.ini");
 
 // A folder as written in an INI file ("data\", "..\tarvol") with '/' for
 // either separator, so that it works on every system.
@@ -37,16 +37,16 @@ std::string folderFromIni(std::string path);
 // [LogON] in `tarvol_ini` (defaults: the values so far, "3306", "tarvol"),
 // and the compressed protocol. A port that is not a whole number raises
 // EConvertError.
-TConnectionSettings connectionSettings(const UpdaterSettings& nastaveni,
-                                 const std::string& tarvol_ini = "../Tarvol05.ini");
+TConnectionSettings connectionSettings(const UpdaterSettings& updater_settings,
+                                       const std::string& tarvol_ini = "../Tarvol05.ini");
 
 // The only-new mode: the first argument after the program's name, upper-cased,
 // is "/JENNOVY". Later arguments are ignored.
 bool onlyChangedFromArguments(const std::vector<std::string>& arguments);
 
 // The table numbers of an automatic run: each digit 0 to 7 that occurs in
-// `co_delat`, once, in ascending order. Other characters (8 and 9 included)
+// `tables_to_run`, once, in ascending order. Other characters (8 and 9 included)
 // name no table.
-std::vector<int> tableNumbers(std::string_view co_delat);
+std::vector<int> tableNumbers(std::string_view tables_to_run);
 
 }  // namespace zarn

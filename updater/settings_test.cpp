@@ -11,7 +11,7 @@ namespace {
 TEST(tableNumbers, DigitsInAscendingOrderOnceEach) {
   struct Case {
     const char* text;
-    std::vector<int> cisla;
+    std::vector<int> numbers;
   };
   const Case cases[] = {
       {"", {}},
@@ -22,7 +22,7 @@ TEST(tableNumbers, DigitsInAscendingOrderOnceEach) {
       {"a9b3", {3}},
       {"01234567", {0, 1, 2, 3, 4, 5, 6, 7}},
   };
-  for (const Case& c : cases) EXPECT_EQ(tableNumbers(c.text), c.cisla) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(tableNumbers(c.text), c.numbers) << c.text;
 }
 
 TEST(onlyChangedFromArguments, FirstArgumentOnlyInAnyCase) {

@@ -4,6 +4,8 @@
 // and control names.
 #pragma once
 
+#include "services/logon_names.h"  // [LogON] of ../Tarvol05.ini, shared by the family
+
 namespace zarn::stored {
 
 // Stored names: the updater's own settings, [TForm1] of zembu.ini.
@@ -16,13 +18,5 @@ inline constexpr char kTarvolFolderKey[] = "TarvolCesta";
 
 // Stored names: the change stamp of each table (key = table name) in zembu.ini.
 inline constexpr char kChangeStampSection[] = "UpdateTable";
-
-// Stored names: the server settings shared by the family, [LogON] of ../Tarvol05.ini.
-inline constexpr char kLogOnSection[] = "LogON";
-inline constexpr char kLogOnHostKey[] = "IP";
-inline constexpr char kLogOnUserKey[] = "User";
-inline constexpr char kLogOnPasswordKey[] = "Password";
-inline constexpr char kLogOnSqlPortKey[] = "SQLport";
-inline constexpr char kLogOnDatabaseKey[] = "Database";
 
 }  // namespace zarn::stored

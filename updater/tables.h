@@ -8,8 +8,8 @@
 
 namespace zarn {
 
-inline constexpr std::array<const char*, 8> kTables = {"adresar", "cenik", "prace", "okres",
-                                                         "ku",      "dealertopc", "druh", "odruda"};
+inline constexpr std::array<const char*, 8> kTables = {"adresar", "cenik",      "prace", "okres",
+                                                       "ku",      "dealertopc", "druh",  "odruda"};
 
 // The table's name in capitals, as the messages and the progress label show
 // it. The names are plain ASCII.

@@ -17,60 +17,60 @@ namespace {
 
 // Keeps the short date format of the process and puts it back at the end of
 // the scope, however the action ends.
-class TUlozenyFormatData {
+class SavedDateFormat {
  public:
-  TUlozenyFormatData() : ulozeny_(FormatSettings().ShortDateFormat) {}
-  ~TUlozenyFormatData() { FormatSettings().ShortDateFormat = ulozeny_; }
-  TUlozenyFormatData(const TUlozenyFormatData&) = delete;
-  TUlozenyFormatData& operator=(const TUlozenyFormatData&) = delete;
+  SavedDateFormat() : saved_(FormatSettings().ShortDateFormat) {}
+  ~SavedDateFormat() { FormatSettings().ShortDateFormat = saved_; }
+  SavedDateFormat(const SavedDateFormat&) = delete;
+  SavedDateFormat& operator=(const SavedDateFormat&) = delete;
 
  private:
-  std::string ulozeny_;
+  std::string saved_;
 };
 
-void Show(const UpdateAction& a, const std::string& text, MessageIcon ikona) {
-  if (a.report) a.report(text, ikona);
+void Show(const UpdateAction& a, const std::string& text, MessageIcon icon_kind) {
+  if (a.report) a.report(text, icon_kind);
 }
 
-std::string DotazExportu(UpdateAction& a, const std::string& tabulka, bool vyber) {
-  if (tabulka == "prace") {
+std::string exportStatement(UpdateAction& a, const std::string& table_name, bool selection_only) {
+  if (table_name == "prace") {
     rebuildWorkTable(a.connection);
     return kWorkTableQuery;
   }
-  return tableQuery(tabulka, exportColumns(a.connection, tabulka, vyber));
+  return tableQuery(table_name, exportColumns(a.connection, table_name, selection_only));
 }
 
 }  // namespace
 
-std::string busyMessage(const std::string& tabulka) {
-  return Utf8ToWin1250("Číselník " + upperCase(tabulka) + " nelze aktualizovat. Je obsazen.");
+std::string busyMessage(const std::string& table_name) {
+  return Utf8ToWin1250("Číselník " + upperCase(table_name) + " nelze aktualizovat. Je obsazen.");
 }
 
-std::string doneMessage(const std::string& tabulka) {
-  return Utf8ToWin1250("Aktualizace souboru " + upperCase(tabulka) + " dokončena.");
+std::string doneMessage(const std::string& table_name) {
+  return Utf8ToWin1250("Aktualizace souboru " + upperCase(table_name) + " dokončena.");
 }
 
-void exportTable(UpdateAction& a, const std::string& tabulka, bool vyber, bool do_tarvolu) {
-  TUlozenyFormatData format;
-  if (do_tarvolu) {
-    handOver(a, tabulka);
+void exportTable(UpdateAction& a, const std::string& table_name, bool selection_only, bool hand_over) {
+  SavedDateFormat format;
+  if (hand_over) {
+    handOver(a, table_name);
     return;
   }
-  if (hasChangeCheck(tabulka)) {
-    TIniFile zembu(a.iniFile);
-    if (tableUnchanged(a.connection, tabulka, zembu) && a.onlyChanged) return;
+  if (hasChangeCheck(table_name)) {
+    TIniFile updater_ini(a.iniFile);
+    if (tableUnchanged(a.connection, table_name, updater_ini) && a.onlyChanged) return;
   }
-  TServerQuery dotaz(a.connection);
-  dotaz.SetText(DotazExportu(a, tabulka, vyber));
-  dotaz.Open();
+  TServerQuery source(a.connection);
+  source.SetText(exportStatement(a, table_name, selection_only));
+  source.Open();
   try {
     FormatSettings().ShortDateFormat = kDbfDateFormat;
-    copyToNewDbf(dotaz, a.folder, tabulka, a.progress);
+    copyToNewDbf(source, a.folder, table_name, a.progress);
   } catch (const std::exception&) {
-    Show(a, busyMessage(tabulka), MessageIcon::Stop);
+    Show(a, busyMessage(table_name), MessageIcon::Stop);
   }
-  dotaz.Close();
-  if (a.interactive) Show(a, doneMessage(tabulka), MessageIcon::Information);
+  source.Close();
+  if (a.interactive) Show(a, doneMessage(table_name), MessageIcon::Information);
 }
 
 }  // namespace zarn

@@ -16,16 +16,16 @@ class TServerConnection;
 
 // The program state that the action works with. The window holds one.
 struct UpdateAction {
-  explicit UpdateAction(TServerConnection& spojeni) : connection(spojeni) {}
+  explicit UpdateAction(TServerConnection& server) : connection(server) {}
 
   TServerConnection& connection;
-  TDsDatabase folder;          // the DBF folder
-  bool onlyChanged = false;        // "/JENNOVY": copy adresar and cenik only when changed
-  bool interactive = true;    // false in an automatic run: no completion message
+  TDsDatabase folder;        // the DBF folder
+  bool onlyChanged = false;  // "/JENNOVY": copy adresar and cenik only when changed
+  bool interactive = true;   // false in an automatic run: no completion message
   std::string iniFile = "zembu.ini";
   // The message dialog: text (Windows-1250) and icon.
   std::function<void(const std::string&, MessageIcon)> report;
-  CopyProgress progress;         // rows written; may be empty
+  CopyProgress progress;  // rows written; may be empty
 };
 
 // The DBF work runs with this short date format; the action restores the
@@ -34,10 +34,10 @@ inline constexpr char kDbfDateFormat[] = "dd.mm.yyyy";
 
 // "Číselník <NAME> nelze aktualizovat. Je obsazen." and
 // "Aktualizace souboru <NAME> dokončena.", Windows-1250.
-std::string busyMessage(const std::string& tabulka);
-std::string doneMessage(const std::string& tabulka);
+std::string busyMessage(const std::string& table_name);
+std::string doneMessage(const std::string& table_name);
 
-// The action for `tabulka` (one of kTables). With `do_tarvolu` it is the
+// The action for `table_name` (one of kTables). With `hand_over` it is the
 // hand-over (handOver). Otherwise: for adresar and cenik the change check
 // (in the only-new mode an unchanged table ends the action without a word);
 // for prace the table is first rebuilt on the server; then the query, and
@@ -45,6 +45,6 @@ std::string doneMessage(const std::string& tabulka);
 // stop icon, always; doneMessage follows in interactive runs. Server
 // errors are raised to the caller. The short date format is the same
 // afterwards.
-void exportTable(UpdateAction& a, const std::string& tabulka, bool vyber, bool do_tarvolu);
+void exportTable(UpdateAction& a, const std::string& table_name, bool selection_only, bool hand_over);
 
 }  // namespace zarn

@@ -28,9 +28,9 @@ constexpr int kOffScreen = -3000;
 constexpr int kNoHandOver[] = {2, 3, 4};  // prace, okres, ku
 }  // namespace
 
-UpdaterWindow::UpdaterWindow(std::vector<std::string> argumenty, bool spustit, QWidget* parent)
+UpdaterWindow::UpdaterWindow(std::vector<std::string> argument_list, bool start_up, QWidget* parent)
     : QWidget(parent),
-      arguments(std::move(argumenty)),
+      arguments(std::move(argument_list)),
       action(connection),
       runButton(new QPushButton(QStringLiteral("aktualizuj"))),
       tableGroup(new QGroupBox(QStringLiteral(" Soubor "))),
@@ -40,44 +40,44 @@ UpdaterWindow::UpdaterWindow(std::vector<std::string> argumenty, bool spustit, Q
       selectionRadio(new QRadioButton(QStringLiteral("výběr"))),
       handOverCheck(new QCheckBox(QStringLiteral("do Tarvolu"))),
       messages(Utf8ToWin1250("Aktualizace DBF z SQL")) {
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QStringLiteral("updaterWindow"));
   setWindowTitle(QStringLiteral("Aktualizace číselníků"));
-  runButton->setObjectName(QStringLiteral("BitBtn1"));
-  tableGroup->setObjectName(QStringLiteral("RadioGroup1"));
-  howGroup->setObjectName(QStringLiteral("RadioGroup2"));
-  handOverCheck->setObjectName(QStringLiteral("suiCheckBox1"));
+  runButton->setObjectName(QStringLiteral("runButton"));
+  tableGroup->setObjectName(QStringLiteral("tableGroup"));
+  howGroup->setObjectName(QStringLiteral("howGroup"));
+  handOverCheck->setObjectName(QStringLiteral("handOverCheck"));
 
-  auto* soubory = new QGridLayout(tableGroup);
+  auto* file_names = new QGridLayout(tableGroup);
   for (int i = 0; i < static_cast<int>(kTables.size()); ++i) {
-    auto* volba = new QRadioButton(QString::fromLatin1(kTables[i]));
-    tableButtons->addButton(volba, i);
-    soubory->addWidget(volba, i % 4, i / 4);
+    auto* choice_value = new QRadioButton(QString::fromLatin1(kTables[i]));
+    tableButtons->addButton(choice_value, i);
+    file_names->addWidget(choice_value, i % 4, i / 4);
   }
-  auto* jak = new QVBoxLayout(howGroup);
-  jak->addWidget(wholeRadio);
-  jak->addWidget(selectionRadio);
-  jak->addStretch();
+  auto* how = new QVBoxLayout(howGroup);
+  how->addWidget(wholeRadio);
+  how->addWidget(selectionRadio);
+  how->addStretch();
   wholeRadio->setChecked(true);
 
   runButton->setMinimumHeight(32);
-  auto* vpravo = new QVBoxLayout;
-  vpravo->addWidget(howGroup);
-  vpravo->addWidget(handOverCheck);
-  vpravo->addStretch();
+  auto* right_aligned = new QVBoxLayout;
+  right_aligned->addWidget(howGroup);
+  right_aligned->addWidget(handOverCheck);
+  right_aligned->addStretch();
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setHorizontalSpacing(12);
   layout->addWidget(runButton, 0, 0, 1, 2);
   layout->addWidget(tableGroup, 1, 0);
-  layout->addLayout(vpravo, 1, 1);
+  layout->addLayout(right_aligned, 1, 1);
   setFixedSize(340, 230);
 
   connect(runButton, &QPushButton::clicked, this, [this] { runAction(); });
-  action.report = [this](const std::string& text, MessageIcon ikona) { showMessage(text, ikona); };
-  action.progress = [this](int hotovo, int celkem) {
-    if (progressWindow) progressWindow->showProgress(hotovo, celkem);
+  action.report = [this](const std::string& text, MessageIcon icon_kind) { showMessage(text, icon_kind); };
+  action.progress = [this](int done, int total_pages) {
+    if (progressWindow) progressWindow->showProgress(done, total_pages);
   };
-  if (spustit) onCreate();
+  if (start_up) onCreate();
 }
 
 UpdaterWindow::~UpdaterWindow() = default;
@@ -90,11 +90,11 @@ void UpdaterWindow::onCreate() {
   action.interactive = settings.tablesToRun.empty();
   try {
     connection.Settings() = connectionSettings(settings);
-    WaitCursor cekej;
+    WaitCursor wait_for_end;
     connection.Connect();
     connection.RunConnectionSetup();
-  } catch (const std::exception& chyba) {
-    ShowApplicationError(this, chyba.what());
+  } catch (const std::exception& error_text) {
+    ShowApplicationError(this, error_text.what());
   }
 }
 
@@ -119,9 +119,9 @@ void UpdaterWindow::onShow() {
 
 void UpdaterWindow::runUnattended() {
   progressWindow = new ProgressWindow(this);
-  for (int cislo : tableNumbers(settings.tablesToRun)) {
-    setTableIndex(cislo);
-    progressWindow->setCaption("Aktualizuji " + upperCase(kTables[cislo]));
+  for (int number : tableNumbers(settings.tablesToRun)) {
+    setTableIndex(number);
+    progressWindow->setCaption("Aktualizuji " + upperCase(kTables[number]));
     progressWindow->showNow();
     QApplication::processEvents();
     if (!runAction()) {
@@ -143,20 +143,20 @@ void UpdaterWindow::run() {
   }
   table = kTables[index];
   // A press by hand gets its own progress window; the automatic run has one.
-  const bool vlastni_prubeh = progressWindow == nullptr;
-  if (vlastni_prubeh) {
+  const bool own_progress = progressWindow == nullptr;
+  if (own_progress) {
     progressWindow = new ProgressWindow(this);
     progressWindow->setCaption("Aktualizuji " + upperCase(table));
     progressWindow->showNow();
   }
-  struct Uklid {
-    QPointer<ProgressWindow>& okno;
-    bool vlastni;
-    ~Uklid() {
-      if (vlastni) delete okno;
+  struct Cleanup {
+    QPointer<ProgressWindow>& frame_window;
+    bool own_file;
+    ~Cleanup() {
+      if (own_file) delete frame_window;
     }
-  } uklid{progressWindow, vlastni_prubeh};
-  WaitCursor cekej;
+  } cleanup{progressWindow, own_progress};
+  WaitCursor wait_for_end;
   exportTable(action, table, selectionOnly(), handOverCheck->isChecked());
 }
 
@@ -164,23 +164,23 @@ bool UpdaterWindow::runAction() {
   try {
     run();
     return true;
-  } catch (const std::exception& chyba) {
+  } catch (const std::exception& error_text) {
     if (progressWindow) progressWindow->hide();
-    ShowApplicationError(this, chyba.what());
+    ShowApplicationError(this, error_text.what());
     return false;
   }
 }
 
-void UpdaterWindow::showMessage(const std::string& text, MessageIcon ikona) {
+void UpdaterWindow::showMessage(const std::string& text, MessageIcon icon_kind) {
   // The progress window stays on top and would cover the message.
   if (progressWindow) progressWindow->hide();
-  messages.ShowMessage(this, text, ikona);
+  messages.ShowMessage(this, text, icon_kind);
 }
 
 int UpdaterWindow::tableIndex() const { return tableButtons->checkedId(); }
 
 void UpdaterWindow::setTableIndex(int index) {
-  if (QAbstractButton* volba = tableButtons->button(index)) volba->setChecked(true);
+  if (QAbstractButton* choice_value = tableButtons->button(index)) choice_value->setChecked(true);
 }
 
 bool UpdaterWindow::selectionOnly() const { return selectionRadio->isChecked(); }

@@ -28,10 +28,10 @@ class UpdaterWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // `argumenty` is the command line, the program's name first. With
-  // `spustit` the window runs onCreate as the program does; layout tests
+  // `argument_list` is the command line, the program's name first. With
+  // `start_up` the window runs onCreate as the program does; layout tests
   // pass false.
-  explicit UpdaterWindow(std::vector<std::string> argumenty, bool spustit = true, QWidget* parent = nullptr);
+  explicit UpdaterWindow(std::vector<std::string> argument_list, bool start_up = true, QWidget* parent = nullptr);
   ~UpdaterWindow() override;
 
   // Reads the settings and the command line, connects, sets the DBF folder.
@@ -75,7 +75,7 @@ class UpdaterWindow : public QWidget {
   // Runs the button's action; an error is shown in the application's error
   // display. Returns whether the action ended without one.
   bool runAction();
-  void showMessage(const std::string& text, MessageIcon ikona);
+  void showMessage(const std::string& text, MessageIcon icon_kind);
 
   bool shown_once_ = false;
 };

@@ -26,7 +26,7 @@ class BusyWindow : public QDialog {
 
   // Shows the window without modality, centred on its parent's window (on
   // the screen without one), brings it to the front and paints it at once.
-  void Ukaz();
+  void ShowNow();
 
   GradientBar* Bar() const { return bar_; }
 

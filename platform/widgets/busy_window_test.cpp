@@ -19,7 +19,7 @@ TEST(BusyWindowTest, BorderlessBoxCentredOnItsOwnerWithAMovingBar) {
   owner.show();
   BusyWindow busy(&owner);
   busy.SetText(Utf8ToWin1250("Tarvol05 - kontrola nové verze"));
-  busy.Ukaz();
+  busy.ShowNow();
   EXPECT_EQ(busy.size(), QSize(243, 66));
   EXPECT_TRUE(busy.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_FALSE(busy.isModal());

@@ -22,8 +22,7 @@ std::optional<TDateTime> ParseDate(const QString& text) {
 
 }  // namespace
 
-DateEdit::DateEdit(QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
+DateEdit::DateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
   button_->setText(QStringLiteral("\u25BE"));
   button_->setFocusPolicy(Qt::NoFocus);
   button_->setToolTip(QStringLiteral("Kalendář"));
@@ -43,9 +42,7 @@ DateEdit::DateEdit(QWidget* parent)
 
 TDateTime DateEdit::Date() const { return ParseDate(edit_->text()).value_or(0.0); }
 
-void DateEdit::SetDate(TDateTime value) {
-  edit_->setText(value == 0 ? QString() : FromWin1250(DateToStr(value)));
-}
+void DateEdit::SetDate(TDateTime value) { edit_->setText(value == 0 ? QString() : FromWin1250(DateToStr(value))); }
 
 bool DateEdit::IsEmpty() const { return edit_->text().trimmed().isEmpty(); }
 

@@ -16,9 +16,7 @@ bool IsEditField(const QWidget* widget) {
 
 }  // namespace
 
-EnterAsTab::EnterAsTab(QWidget* window) : QObject(window), window_(window) {
-  qApp->installEventFilter(this);
-}
+EnterAsTab::EnterAsTab(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
 
 bool EnterAsTab::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;

@@ -67,7 +67,8 @@ void RestorePlacement(QWidget* window, const TIniFile& ini, const std::string& s
   if (left == missing || top == missing) return;
   QSize size = window->size();
   if (Resizable(window))
-    size = QSize(ini.ReadInteger(section, keys.width, size.width()), ini.ReadInteger(section, keys.height, size.height()));
+    size =
+        QSize(ini.ReadInteger(section, keys.width, size.width()), ini.ReadInteger(section, keys.height, size.height()));
   const QRect wanted(QPoint(left, top), size);
   // A place that no screen shows any more (a monitor was removed) is not kept.
   if (QApplication::screenAt(wanted.center()) == nullptr) return;
@@ -78,7 +79,8 @@ void RestorePlacement(QWidget* window, const TIniFile& ini, const std::string& s
 bool SavePlacement(const QWidget* window, TIniFile& ini, const std::string& section, const PlacementKeys& keys) {
   bool ok = ini.WriteInteger(section, keys.left, window->x()) && ini.WriteInteger(section, keys.top, window->y());
   if (ok && Resizable(window))
-    ok = ini.WriteInteger(section, keys.width, window->width()) && ini.WriteInteger(section, keys.height, window->height());
+    ok = ini.WriteInteger(section, keys.width, window->width()) &&
+         ini.WriteInteger(section, keys.height, window->height());
   return ok;
 }
 

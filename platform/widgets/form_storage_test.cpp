@@ -24,20 +24,19 @@ const PlacementKeys kPlacement{"Left", "Top", "Width", "Height"};
 
 // A window with the three kinds of stored controls, like the settings window.
 struct SettingsLikeWindow {
-  SettingsLikeWindow() {
-    TestVerze->setChecked(true);
-  }
+  SettingsLikeWindow() { checkVersionCheck->setChecked(true); }
   QDialog window;
-  QLineEdit* EditIP = new QLineEdit(&window);
-  QCheckBox* TestVerze = new QCheckBox(&window);
-  QLabel* Label1 = new QLabel(&window);
+  QLineEdit* serverEdit = new QLineEdit(&window);
+  QCheckBox* checkVersionCheck = new QCheckBox(&window);
+  QLabel* centreCodeLabel = new QLabel(&window);
 };
 
 class FormStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TestApplication();
-    ini = (fs::temp_directory_path() / ("form_storage_" + std::to_string(QCoreApplication::applicationPid()) + ".ini")).string();
+    ini = (fs::temp_directory_path() / ("form_storage_" + std::to_string(QCoreApplication::applicationPid()) + ".ini"))
+              .string();
     fs::remove(ini);
   }
   void TearDown() override { fs::remove(ini); }
@@ -51,9 +50,9 @@ class FormStorageTest : public ::testing::Test {
 
   FormStorage* StorageFor(SettingsLikeWindow& w) {
     auto* storage = new FormStorage(&w.window, "TFmozno", ini);
-    storage->StoredControls = {{w.EditIP, StoredProperty::Text, "EditIP_Text"},
-                               {w.TestVerze, StoredProperty::Checked, "suiCheckBoxTestVerze_Checked"},
-                               {w.Label1, StoredProperty::Caption, "Label1_Caption"},
+    storage->StoredControls = {{w.serverEdit, StoredProperty::Text, "EditIP_Text"},
+                               {w.checkVersionCheck, StoredProperty::Checked, "suiCheckBoxTestVerze_Checked"},
+                               {w.centreCodeLabel, StoredProperty::Caption, "Label1_Caption"},
                                {nullptr, StoredProperty::Text, "Missing_Text"}};
     return storage;
   }
@@ -70,13 +69,13 @@ TEST_F(FormStorageTest, SectionIsTheStoredNameGiven) {
 TEST_F(FormStorageTest, WritesControlUnderscorePropertyKeysWithTheirTexts) {
   SettingsLikeWindow w;
   FormStorage* storage = StorageFor(w);
-  w.EditIP->setText(QString::fromUtf8("server-č"));
-  w.TestVerze->setChecked(false);
-  w.Label1->setText("999");
+  w.serverEdit->setText(QString::fromUtf8("server-č"));
+  w.checkVersionCheck->setChecked(false);
+  w.centreCodeLabel->setText("999");
   ASSERT_TRUE(storage->SaveFormPlacement());
   EXPECT_EQ(FileText(), "[TFmozno]\r\nEditIP_Text=server-" + Utf8ToWin1250("č") +
                             "\r\nsuiCheckBoxTestVerze_Checked=False\r\nLabel1_Caption=999\r\n");
-  w.TestVerze->setChecked(true);
+  w.checkVersionCheck->setChecked(true);
   ASSERT_TRUE(storage->SaveFormPlacement());
   EXPECT_EQ(TIniFile(ini).ReadString("TFmozno", "suiCheckBoxTestVerze_Checked", ""), "True");
 }
@@ -86,13 +85,13 @@ TEST_F(FormStorageTest, ShowingPutsStoredValuesBackAndHidingStoresThem) {
   file.WriteString("TFmozno", "EditIP_Text", "10.0.0.5");
   file.WriteString("TFmozno", "suiCheckBoxTestVerze_Checked", "false");
   SettingsLikeWindow w;
-  w.Label1->setText("keep me");  // no key stored: stays as designed
+  w.centreCodeLabel->setText("keep me");  // no key stored: stays as designed
   StorageFor(w);
   w.window.show();
-  EXPECT_EQ(w.EditIP->text(), "10.0.0.5");
-  EXPECT_FALSE(w.TestVerze->isChecked());
-  EXPECT_EQ(w.Label1->text(), "keep me");
-  w.EditIP->setText("db.example");
+  EXPECT_EQ(w.serverEdit->text(), "10.0.0.5");
+  EXPECT_FALSE(w.checkVersionCheck->isChecked());
+  EXPECT_EQ(w.centreCodeLabel->text(), "keep me");
+  w.serverEdit->setText("db.example");
   w.window.hide();
   EXPECT_EQ(file.ReadString("TFmozno", "EditIP_Text", ""), "db.example");
   EXPECT_EQ(file.ReadString("TFmozno", "Label1_Caption", ""), "keep me");
@@ -102,7 +101,7 @@ TEST_F(FormStorageTest, CheckedTextOtherThanTrueOrFalseLeavesTheBox) {
   TIniFile(ini).WriteString("TFmozno", "suiCheckBoxTestVerze_Checked", "1");
   SettingsLikeWindow w;
   StorageFor(w)->RestoreFormPlacement();
-  EXPECT_TRUE(w.TestVerze->isChecked());
+  EXPECT_TRUE(w.checkVersionCheck->isChecked());
 }
 
 TEST_F(FormStorageTest, PlacementOfAFixedDialogIsItsPositionOnly) {

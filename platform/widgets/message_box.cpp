@@ -18,10 +18,14 @@ ScriptedMessageBox* g_script = nullptr;
 
 QStyle::StandardPixmap PixmapOf(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Help: return QStyle::SP_MessageBoxQuestion;
-    case MessageIcon::Information: return QStyle::SP_MessageBoxInformation;
-    case MessageIcon::Stop: return QStyle::SP_MessageBoxCritical;
-    case MessageIcon::Warning: return QStyle::SP_MessageBoxWarning;
+    case MessageIcon::Help:
+      return QStyle::SP_MessageBoxQuestion;
+    case MessageIcon::Information:
+      return QStyle::SP_MessageBoxInformation;
+    case MessageIcon::Stop:
+      return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::Warning:
+      return QStyle::SP_MessageBoxWarning;
   }
   return QStyle::SP_MessageBoxInformation;
 }
@@ -33,15 +37,15 @@ QString LabelText(const std::string& text) {
 
 // Builds the box's window: icon and text side by side, the buttons centred
 // below them. The buttons end the dialog with mrOk and mrNo.
-void BuildBox(QDialog& box, const AppMessageBox& dotaz, const std::vector<std::string>& captions) {
-  box.setWindowTitle(FromWin1250(dotaz.Caption));
-  box.setObjectName(QStringLiteral("dotaz"));
+void BuildBox(QDialog& box, const AppMessageBox& message, const std::vector<std::string>& captions) {
+  box.setWindowTitle(FromWin1250(message.Caption));
+  box.setObjectName(QStringLiteral("messageBox"));
   auto* icon = new QLabel;
   const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
-  icon->setPixmap(box.style()->standardIcon(PixmapOf(dotaz.Icon)).pixmap(size, size));
+  icon->setPixmap(box.style()->standardIcon(PixmapOf(message.Icon)).pixmap(size, size));
   icon->setAlignment(Qt::AlignTop);
-  auto* text = new QLabel(LabelText(dotaz.Text));
-  text->setObjectName(QStringLiteral("dotazText"));
+  auto* text = new QLabel(LabelText(message.Text));
+  text->setObjectName(QStringLiteral("messageText"));
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   text->setMinimumWidth(220);
@@ -54,7 +58,7 @@ void BuildBox(QDialog& box, const AppMessageBox& dotaz, const std::vector<std::s
   const ModalResult results[] = {mrOk, mrNo};
   for (size_t i = 0; i < captions.size(); ++i) {
     auto* button = new QPushButton(FromWin1250(captions[i]));
-    button->setObjectName(QStringLiteral("dotazTlacitko%1").arg(i + 1));
+    button->setObjectName(QStringLiteral("messageButton%1").arg(i + 1));
     button->setMinimumWidth(75);
     const ModalResult result = results[i];
     QObject::connect(button, &QPushButton::clicked, &box, [&box, result] { box.done(result); });

@@ -1,4 +1,4 @@
-// The shared message box (`dotaz`): every question and notice of the programs
+// The shared message box (`AppMessageBox`): every question and notice of the programs
 // goes through it, so that tests can answer it without a person.
 #pragma once
 
@@ -22,9 +22,9 @@ class AppMessageBox {
   AppMessageBox();
 
   std::string Text;
-  std::string Caption;    // window caption, "Tarvol05" unless set
-  int ButtonCount = 1;  // number of buttons, 1 or 2
-  std::string FirstButton;  // "OK" unless set
+  std::string Caption;       // window caption, "Tarvol05" unless set
+  int ButtonCount = 1;       // number of buttons, 1 or 2
+  std::string FirstButton;   // "OK" unless set
   std::string SecondButton;  // "Zpět" unless set
   MessageIcon Icon = MessageIcon::Information;
 

@@ -47,7 +47,7 @@ TEST_F(MessageBoxTest, ApplicationErrorIsAStopBoxWithOneOkButton) {
 
 // Shows the real box and, once it is up, acts on it as a person would.
 ModalResult RunRealBox(const AppMessageBox& box, std::function<void(QDialog&)> act, QString* seen_text = nullptr,
-                        int* seen_buttons = nullptr) {
+                       int* seen_buttons = nullptr) {
   QWidget owner;
   owner.resize(400, 300);
   owner.show();
@@ -55,7 +55,7 @@ ModalResult RunRealBox(const AppMessageBox& box, std::function<void(QDialog&)> a
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tarvol05"));
-    if (seen_text) *seen_text = dialog->findChild<QLabel*>(QStringLiteral("dotazText"))->text();
+    if (seen_text) *seen_text = dialog->findChild<QLabel*>(QStringLiteral("messageText"))->text();
     if (seen_buttons) *seen_buttons = dialog->findChildren<QPushButton*>().size();
     act(*dialog);
   });
@@ -73,8 +73,8 @@ TEST_F(MessageBoxTest, RealBoxReturnsOkNoOrCancelByHowItIsClosed) {
     std::function<void(QDialog&)> act;
     ModalResult expected;
   } cases[] = {
-      {"first button", [](QDialog& d) { Click(d, "dotazTlacitko1"); }, mrOk},
-      {"second button", [](QDialog& d) { Click(d, "dotazTlacitko2"); }, mrNo},
+      {"first button", [](QDialog& d) { Click(d, "messageButton1"); }, mrOk},
+      {"second button", [](QDialog& d) { Click(d, "messageButton2"); }, mrNo},
       {"Escape",
        [](QDialog& d) {
          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -92,7 +92,9 @@ TEST_F(MessageBoxTest, RealBoxShowsTheTextAndOnlyTheAskedButtons) {
   box.Icon = MessageIcon::Warning;
   QString text;
   int buttons = 0;
-  EXPECT_EQ(RunRealBox(box, [](QDialog& d) { Click(d, "dotazTlacitko1"); }, &text, &buttons), mrOk);
+  EXPECT_EQ(RunRealBox(
+                box, [](QDialog& d) { Click(d, "messageButton1"); }, &text, &buttons),
+            mrOk);
   EXPECT_EQ(text, QString::fromUtf8("Kod žadatele 0123 nenalezen!"));
   EXPECT_EQ(buttons, 1);
 }

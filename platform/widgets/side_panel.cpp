@@ -18,7 +18,10 @@ constexpr int kSlideIntervalMs = 10;
 }  // namespace
 
 SidePanel::SidePanel(Edge edge, const std::string& title, QWidget* parent)
-    : QFrame(parent), edge_(edge), header_(new QWidget(this)), content_(new QWidget(this)),
+    : QFrame(parent),
+      edge_(edge),
+      header_(new QWidget(this)),
+      content_(new QWidget(this)),
       pin_(new QToolButton(header_)) {
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
@@ -60,7 +63,8 @@ void SidePanel::SlideTo(int target, bool animate) {
   }
   slide_timer_.stop();
   SetCurrentWidth(target_);
-  if (target_ > kBarWidth) emit PoppedOut();
+  if (target_ > kBarWidth)
+    emit PoppedOut();
   else emit Pushed();
 }
 
@@ -74,7 +78,8 @@ void SidePanel::SlideStep() {
   SetCurrentWidth(next);
   if (width_ != target_) return;
   slide_timer_.stop();
-  if (target_ > kBarWidth) emit PoppedOut();
+  if (target_ > kBarWidth)
+    emit PoppedOut();
   else emit Pushed();
 }
 

@@ -50,7 +50,7 @@ class SidePanel : public QFrame {
   QToolButton* PinButton() const { return pin_; }
 
  signals:
-  void PoppedOut();   // reached its full width
+  void PoppedOut();  // reached its full width
   void Pushed();  // back to the bar
 
  protected:

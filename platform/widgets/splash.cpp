@@ -49,15 +49,14 @@ QPixmap SplashScreen::ComposedPicture() const {
   DrawLine(painter, width, FromWin1250(Text1), Text1x, Text1y, SplashFont(25, true), Text1Color);
   DrawLine(painter, width, FromWin1250(Text2), Text2x, Text2y, SplashFont(15, false), Text2Color);
   if (ShowVersion)
-    DrawLine(painter, width, QStringLiteral("Verze") + FromWin1250(Version), 12, 10, SplashFont(7, false),
-             Text1Color);
+    DrawLine(painter, width, QStringLiteral("Verze") + FromWin1250(Version), 12, 10, SplashFont(7, false), Text1Color);
   return picture;
 }
 
 void SplashScreen::Show() {
   delete window_;
   window_ = new QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  window_->setObjectName(QStringLiteral("StartDialogTar"));
+  window_->setObjectName(QStringLiteral("splashWindow"));
   window_->setAttribute(Qt::WA_DeleteOnClose, false);
   const int frame = Frame == SplashFrame::None ? 0 : kFramePixels;
   if (Frame != SplashFrame::None) {

@@ -36,13 +36,13 @@ class SplashScreen : public QObject {
   int Text2x = 0, Text2y = 0;
   QColor Text1Color = Qt::blue;
   QColor Text2Color = Qt::blue;
-  // Also draw "Version" and the program version at (12, 10), Tahoma 7 point,
+  // Also draw "Verze" and the program version at (12, 10), Tahoma 7 point,
   // in Text1Color.
   bool ShowVersion = false;
   // The version text of the running program; the build's version unless set.
   std::string Version;
   bool FreeOnClose = true;  // delete the component when the splash closes
-  bool AutoClose = false;    // close by itself once the application is idle
+  bool AutoClose = false;   // close by itself once the application is idle
   std::function<void()> OnClose;  // called just before the window closes
 
   // Builds and shows the window at once (painted before returning). With

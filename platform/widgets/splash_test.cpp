@@ -72,8 +72,8 @@ TEST_F(SplashTest, VersionLineIsDrawnOnlyWhenAsked) {
 }
 
 TEST_F(SplashTest, WindowTakesThePictureSizePlusFourWithAFrame) {
-  for (const auto& [frame, size] : {std::pair{SplashFrame::None, QSize(500, 300)},
-                                    std::pair{SplashFrame::Lowered, QSize(504, 304)}}) {
+  for (const auto& [frame, size] :
+       {std::pair{SplashFrame::None, QSize(500, 300)}, std::pair{SplashFrame::Lowered, QSize(504, 304)}}) {
     SplashScreen splash;
     splash.FreeOnClose = false;
     splash.Bitmap = White();
