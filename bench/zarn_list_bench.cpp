@@ -32,7 +32,7 @@ constexpr double kTimeTarget = 1.5;
 constexpr double kMemoryTarget = 2.0;
 
 struct Sums {
-  double mnozstvi = 0, suma = 0, paid = 0;
+  double quantity = 0, sum_value = 0, paid = 0;
 };
 
 std::map<std::string, double> g_held_bytes;
@@ -41,8 +41,8 @@ void Report(benchmark::State& state, const char* name, size_t held, const Sums& 
   g_held_bytes[name] = static_cast<double>(held);
   state.counters["held_MB"] = static_cast<double>(held) / (1 << 20);
   state.counters["rows"] = static_cast<double>(rows);
-  state.counters["mnozstvi"] = sums.mnozstvi;
-  state.counters["suma"] = sums.suma;
+  state.counters["mnozstvi"] = sums.quantity;
+  state.counters["suma"] = sums.sum_value;
   state.counters["paid"] = sums.paid;
 }
 
@@ -73,14 +73,14 @@ void BM_CClientList(benchmark::State& state) {
     MYSQL_RES* result = mysql_store_result(handle);
     held = bench::HeapInUse() - before;
     rows = static_cast<long>(mysql_num_rows(result));
-    const int mnozstvi = ColumnIndex(result, "mnozstvi");
-    const int suma = ColumnIndex(result, "suma");
-    const int zaplacena = ColumnIndex(result, "zaplacena");
+    const int quantity = ColumnIndex(result, "mnozstvi");
+    const int sum_value = ColumnIndex(result, "suma");
+    const int payment_date = ColumnIndex(result, "zaplacena");
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
-      sums.mnozstvi += atof(row[mnozstvi]);
-      const double value = atof(row[suma]);
-      sums.suma += value;
-      if (strcmp(row[zaplacena], "1999-11-11") > 0) sums.paid += value;
+      sums.quantity += atof(row[quantity]);
+      const double value = atof(row[sum_value]);
+      sums.sum_value += value;
+      if (strcmp(row[payment_date], "1999-11-11") > 0) sums.paid += value;
     }
     mysql_free_result(result);
   }
@@ -111,15 +111,15 @@ void BM_RegisterList(benchmark::State& state) {
     TDataSetModel model(&list);
     list.SQL() = {kSelect, "", ""};
     list.Open();
-    const TField& mnozstvi = list.FieldByName("mnozstvi");
-    const TField& suma = list.FieldByName("suma");
-    const TField& zaplacena = list.FieldByName("zaplacena");
+    const TField& quantity = list.FieldByName("mnozstvi");
+    const TField& sum_value = list.FieldByName("suma");
+    const TField& payment_date = list.FieldByName("zaplacena");
     rows = list.RowCount();
     for (int row = 0; row < rows; ++row) {
-      sums.mnozstvi += Number(list, row, mnozstvi);
-      const double value = Number(list, row, suma);
-      sums.suma += value;
-      const Variant paid = list.RowValue(row, zaplacena);
+      sums.quantity += Number(list, row, quantity);
+      const double value = Number(list, row, sum_value);
+      sums.sum_value += value;
+      const Variant paid = list.RowValue(row, payment_date);
       if (!paid.IsClear() && paid.ToDateTime() > paid_after) sums.paid += value;
     }
     list.First();

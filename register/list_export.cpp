@@ -12,8 +12,8 @@ namespace zarn {
 // "Evidence licenčních poplatků" in Windows-1250.
 const char* const kExportSheetName = "Evidence licen\xE8n\xED" "ch poplatk\xF9";
 
-std::vector<TExportColumn> GridColumns(const QTableView& grid) {
-  std::vector<TExportColumn> columns;
+std::vector<ExportColumn> GridColumns(const QTableView& grid) {
+  std::vector<ExportColumn> columns;
   const auto* model = qobject_cast<const TDataSetModel*>(grid.model());
   if (model == nullptr) return columns;
   const QHeaderView& header = *grid.horizontalHeader();
@@ -27,8 +27,8 @@ std::vector<TExportColumn> GridColumns(const QTableView& grid) {
   return columns;
 }
 
-std::vector<TExportColumn> AllColumns(const TDataSet& dataset) {
-  std::vector<TExportColumn> columns;
+std::vector<ExportColumn> AllColumns(const TDataSet& dataset) {
+  std::vector<ExportColumn> columns;
   for (int i = 0; i < dataset.FieldCount(); ++i) {
     const TField& field = dataset.Fields()[i];
     columns.push_back({&field, field.FieldName()});
@@ -47,17 +47,17 @@ XlsColumnKind ExportKindOf(const TField& field) {
   }
 }
 
-std::vector<XlsColumn> TDataSetXlsSource::Columns() {
+std::vector<XlsColumn> DataSetXlsSource::Columns() {
   std::vector<XlsColumn> sheet_columns;
   kinds_.clear();
-  for (const TExportColumn& column : columns_) {
+  for (const ExportColumn& column : columns_) {
     kinds_.push_back(ExportKindOf(*column.field));
     sheet_columns.push_back({column.title, kinds_.back()});
   }
   return sheet_columns;
 }
 
-bool TDataSetXlsSource::NextRow(std::span<XlsValue> values) {
+bool DataSetXlsSource::NextRow(std::span<XlsValue> values) {
   if (next_row_ >= dataset_.RowCount()) return false;
   for (size_t c = 0; c < columns_.size(); ++c) {
     const Variant value = dataset_.RowValue(next_row_, *columns_[c].field);
@@ -75,8 +75,8 @@ bool TDataSetXlsSource::NextRow(std::span<XlsValue> values) {
 }
 
 XlsWriteResult ExportDataSetToXls(const std::filesystem::path& target, TDataSet& dataset,
-                                  std::vector<TExportColumn> columns, const XlsProgress& progress) {
-  TDataSetXlsSource source(dataset, std::move(columns));
+                                  std::vector<ExportColumn> columns, const XlsProgress& progress) {
+  DataSetXlsSource source(dataset, std::move(columns));
   return WriteXlsWorkbook(target, kExportSheetName, source, progress);
 }
 

@@ -20,7 +20,7 @@ class TField;
 
 // One column of the exported sheet: the field it reads and its title
 // (Windows-1250).
-struct TExportColumn {
+struct ExportColumn {
   const TField* field;
   std::string title;
 };
@@ -28,18 +28,18 @@ struct TExportColumn {
 // The columns a grid over a TDataSetModel shows, in the order the user sees
 // them (moved columns included), with the titles of its header. Hidden
 // columns are left out.
-std::vector<TExportColumn> GridColumns(const QTableView& grid);
+std::vector<ExportColumn> GridColumns(const QTableView& grid);
 
 // Every field of the dataset in field order, titled by its name.
-std::vector<TExportColumn> AllColumns(const TDataSet& dataset);
+std::vector<ExportColumn> AllColumns(const TDataSet& dataset);
 
 // Spreadsheet kind of a field type: integers and floats are numbers, dates and
 // times dates, text memos text; other blobs and byte fields have no cells.
 XlsColumnKind ExportKindOf(const TField& field);
 
-class TDataSetXlsSource : public XlsRowSource {
+class DataSetXlsSource : public XlsRowSource {
  public:
-  TDataSetXlsSource(TDataSet& dataset, std::vector<TExportColumn> columns)
+  DataSetXlsSource(TDataSet& dataset, std::vector<ExportColumn> columns)
       : dataset_(dataset), columns_(std::move(columns)), texts_(columns_.size()) {}
 
   std::vector<XlsColumn> Columns() override;
@@ -47,7 +47,7 @@ class TDataSetXlsSource : public XlsRowSource {
 
  private:
   TDataSet& dataset_;
-  std::vector<TExportColumn> columns_;
+  std::vector<ExportColumn> columns_;
   std::vector<XlsColumnKind> kinds_;
   std::vector<std::string> texts_;  // the current row's texts, alive until the next row
   int next_row_ = 0;
@@ -58,6 +58,6 @@ extern const char* const kExportSheetName;
 
 // Writes every row of `dataset` in `columns` to `target`; see WriteXlsWorkbook.
 XlsWriteResult ExportDataSetToXls(const std::filesystem::path& target, TDataSet& dataset,
-                                  std::vector<TExportColumn> columns, const XlsProgress& progress = {});
+                                  std::vector<ExportColumn> columns, const XlsProgress& progress = {});
 
 }  // namespace zarn

@@ -1,27 +1,28 @@
 #include "register/start_settings.h"
 
 #include "platform/ini_file.h"
+#include "register/stored_names.h"
 
 namespace zarn {
 
-TNastaveniStartu NactiNastaveniStartu(const std::string& zarn_ini, const std::string& tarvol_ini) {
-  TNastaveniStartu s;
-  const TIniFile own(zarn_ini);
-  s.HostName = own.ReadString("TFmozno", "EditIP_Text", "localhost");
-  s.CisloPC = own.ReadString("TFmozno", "EditcisloPC_Text", "00");
-  s.TestVerze = own.ReadString("TFmozno", "suiCheckBoxTestVerze_Checked", "True") == "True";
+StartSettings readStartSettings(const std::string& register_ini_path, const std::string& tarvol_ini) {
+  StartSettings s;
+  const TIniFile own(register_ini_path);
+  s.HostName = own.ReadString(stored::kSettingsSection, stored::kServerKey, "localhost");
+  s.workstationNumber = own.ReadString(stored::kSettingsSection, stored::kWorkstationKey, "00");
+  s.checkVersion = own.ReadString(stored::kSettingsSection, stored::kCheckVersionKey, "True") == "True";
   if (s.HostName == "localhost") {
     s.User = "root";
     s.Password.clear();
   }
   const TIniFile shared(tarvol_ini);
-  s.HostName = shared.ReadString("LogON", "IP", s.HostName);
-  s.User = shared.ReadString("LogON", "User", s.User);
-  s.Password = shared.ReadString("LogON", "Password", s.Password);
-  s.Database = shared.ReadString("LogON", "Database", "tarvol");
-  s.SqlPort = shared.ReadString("LogON", "SQLport", "3306");
-  s.OpenPort = shared.ReadString("LogON", "OPENport", "");
-  s.CisloPC = shared.ReadString("LogON", "CisloPC", s.CisloPC);
+  s.HostName = shared.ReadString(stored::kLogOnSection, stored::kLogOnHostKey, s.HostName);
+  s.User = shared.ReadString(stored::kLogOnSection, stored::kLogOnUserKey, s.User);
+  s.Password = shared.ReadString(stored::kLogOnSection, stored::kLogOnPasswordKey, s.Password);
+  s.Database = shared.ReadString(stored::kLogOnSection, stored::kLogOnDatabaseKey, "tarvol");
+  s.SqlPort = shared.ReadString(stored::kLogOnSection, stored::kLogOnSqlPortKey, "3306");
+  s.OpenPort = shared.ReadString(stored::kLogOnSection, stored::kLogOnOpenPortKey, "");
+  s.workstationNumber = shared.ReadString(stored::kLogOnSection, stored::kLogOnWorkstationKey, s.workstationNumber);
   return s;
 }
 

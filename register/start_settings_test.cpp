@@ -22,11 +22,12 @@ struct IniValue {
 struct Case {
   const char* name;
   std::vector<IniValue> stored;
-  TNastaveniStartu expected;
+  StartSettings expected;
 };
 
 TEST(StartSettingsTest, OwnIniThenLogOnWithTheValueSoFarAsDefault) {
-  const fs::path dir = fs::temp_directory_path() / ("start_settings_" + std::to_string(QCoreApplication::applicationPid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("start_settings_" + std::to_string(QCoreApplication::applicationPid()));
   const Case cases[] = {
       {"no files at all", {}, {"localhost", "root", "", "tarvol", "3306", "", "00", true}},
       {"host in capitals is not the local server",
@@ -54,20 +55,20 @@ TEST(StartSettingsTest, OwnIniThenLogOnWithTheValueSoFarAsDefault) {
   for (const Case& c : cases) {
     fs::remove_all(dir);
     fs::create_directories(dir / "zarn");
-    const std::string zarn_ini = (dir / "zarn" / "zarn.ini").string();
+    const std::string register_ini_path = (dir / "zarn" / "zarn.ini").string();
     const std::string tarvol_ini = (dir / "Tarvol05.ini").string();
     for (const IniValue& v : c.stored)
-      TIniFile(std::string(v.file) == "zarn" ? zarn_ini : tarvol_ini).WriteString(v.section, v.key, v.value);
-    const TNastaveniStartu got = NactiNastaveniStartu(zarn_ini, tarvol_ini);
-    const TNastaveniStartu& want = c.expected;
+      TIniFile(std::string(v.file) == "zarn" ? register_ini_path : tarvol_ini).WriteString(v.section, v.key, v.value);
+    const StartSettings got = readStartSettings(register_ini_path, tarvol_ini);
+    const StartSettings& want = c.expected;
     EXPECT_EQ(got.HostName, want.HostName) << c.name;
     EXPECT_EQ(got.User, want.User) << c.name;
     EXPECT_EQ(got.Password, want.Password) << c.name;
     EXPECT_EQ(got.Database, want.Database) << c.name;
     EXPECT_EQ(got.SqlPort, want.SqlPort) << c.name;
     EXPECT_EQ(got.OpenPort, want.OpenPort) << c.name;
-    EXPECT_EQ(got.CisloPC, want.CisloPC) << c.name;
-    EXPECT_EQ(got.TestVerze, want.TestVerze) << c.name;
+    EXPECT_EQ(got.workstationNumber, want.workstationNumber) << c.name;
+    EXPECT_EQ(got.checkVersion, want.checkVersion) << c.name;
   }
   fs::remove_all(dir);
 }

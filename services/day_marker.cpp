@@ -18,8 +18,8 @@ bool CheckAndSetMarker(const std::string& ini_path, const std::string& section) 
 
 }  // namespace
 
-bool UzDnesSpusteno(const std::string& name) { return CheckAndSetMarker("./" + name + ".ini", "Dnes"); }
+bool AlreadyStartedToday(const std::string& name) { return CheckAndSetMarker("./" + name + ".ini", "Dnes"); }
 
-bool TarvolUzDnes() { return CheckAndSetMarker("../Tarvol05.ini", "Tarvol-Dnes"); }
+bool FamilyAlreadyStartedToday() { return CheckAndSetMarker("../Tarvol05.ini", "Tarvol-Dnes"); }
 
 }  // namespace zarn

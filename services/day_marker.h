@@ -10,9 +10,9 @@ namespace zarn {
 
 // The program's own marker in "./<name>.ini". Returns true when it already
 // held today; a missing or unreadable date counts as 999 days ago.
-bool UzDnesSpusteno(const std::string& name);
+bool AlreadyStartedToday(const std::string& name);
 
 // The shared marker of the product family, with the same rules.
-bool TarvolUzDnes();
+bool FamilyAlreadyStartedToday();
 
 }  // namespace zarn

@@ -21,19 +21,20 @@ class DayMarkerTest : public ::testing::Test {
 };
 
 TEST_F(DayMarkerTest, FirstStartGivesFalseAndSecondStartTrue) {
-  EXPECT_FALSE(UzDnesSpusteno("zarn"));
-  EXPECT_FALSE(TarvolUzDnes());
+  EXPECT_FALSE(AlreadyStartedToday("zarn"));
+  EXPECT_FALSE(FamilyAlreadyStartedToday());
   EXPECT_EQ(TIniFile("zarn.ini").ReadString("Dnes", "Datum", ""), DateToStr(Date()));
   EXPECT_EQ(TIniFile("../Tarvol05.ini").ReadString("Tarvol-Dnes", "Datum", ""), DateToStr(Date()));
-  EXPECT_TRUE(UzDnesSpusteno("zarn"));
-  EXPECT_TRUE(TarvolUzDnes());
+  EXPECT_TRUE(AlreadyStartedToday("zarn"));
+  EXPECT_TRUE(FamilyAlreadyStartedToday());
 }
 
 TEST_F(DayMarkerTest, YesterdayOrAnotherDateFormatCountsAsFirstStart) {
   TIniFile own("zarn.ini");
-  for (const std::string& stored : {DateToStr(Date() - 1), FormatDateTime("yyyy-mm-dd", Date()), std::string("garbage")}) {
+  for (const std::string& stored :
+       {DateToStr(Date() - 1), FormatDateTime("yyyy-mm-dd", Date()), std::string("garbage")}) {
     own.WriteString("Dnes", "Datum", stored);
-    EXPECT_FALSE(UzDnesSpusteno("zarn")) << stored;
+    EXPECT_FALSE(AlreadyStartedToday("zarn")) << stored;
     EXPECT_EQ(own.ReadString("Dnes", "Datum", ""), DateToStr(Date()));
   }
 }
@@ -41,7 +42,7 @@ TEST_F(DayMarkerTest, YesterdayOrAnotherDateFormatCountsAsFirstStart) {
 TEST_F(DayMarkerTest, MarkerKeepsTheRestOfTheSharedFile) {
   TIniFile shared("../Tarvol05.ini");
   shared.WriteString("LogON", "IP", "10.0.0.5");
-  TarvolUzDnes();
+  FamilyAlreadyStartedToday();
   EXPECT_EQ(shared.ReadString("LogON", "IP", ""), "10.0.0.5");
 }
 

@@ -33,14 +33,14 @@ bool IsExecutableFile(const std::string& path) {
 
 }  // namespace
 
-std::string DatumSQL(TDateTime date) {
+std::string SqlDate(TDateTime date) {
   const DateParts d = DecodeDate(date);
   char text[32];
   std::snprintf(text, sizeof text, "%d-%d-%d", d.year, d.month, d.day);
   return text;
 }
 
-bool VytvorSlozku(const std::string& path) {
+bool CreateFolder(const std::string& path) {
   if (path.empty()) return false;
   std::string dir = NativeSeparators(path);
   if (dir.back() == '/') dir.pop_back();
@@ -48,7 +48,7 @@ bool VytvorSlozku(const std::string& path) {
   const size_t last = dir.find_last_of('/');
   // A path without a separator has no parent to create: the folder goes into
   // the working folder.
-  const bool parent_ok = last == std::string::npos || last == 0 || VytvorSlozku(dir.substr(0, last));
+  const bool parent_ok = last == std::string::npos || last == 0 || CreateFolder(dir.substr(0, last));
   return parent_ok && (mkdir(dir.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(dir)));
 }
 
@@ -73,7 +73,7 @@ std::vector<std::string> SplitCommandLine(const std::string& command_line) {
   return args;
 }
 
-bool SpustProgram(const std::string& command_line, bool /*hidden*/, bool wait) {
+bool RunProgram(const std::string& command_line, bool /*hidden*/, bool wait) {
   std::vector<std::string> args = SplitCommandLine(command_line);
   if (args.empty()) return false;
   std::string program = args[0];

@@ -42,22 +42,22 @@ std::string DropLastLine(const std::string& path, const std::string& none) {
 
 }  // namespace
 
-void PridejFiltr(const std::string& name, const std::string& condition, const std::string& description) {
+void AddFilterStep(const std::string& name, const std::string& condition, const std::string& description) {
   AppendLine(ConditionFile(name), condition);
   AppendLine(DescriptionFile(name), description);
 }
 
-SavedFilter AktualniFiltr(const std::string& name) {
+SavedFilter CurrentFilter(const std::string& name) {
   return {LastLine(ConditionFile(name)), LastLine(DescriptionFile(name))};
 }
 
-SavedFilter ZrusFiltr(const std::string& name) {
+SavedFilter ClearFilter(const std::string& name) {
   WriteTextLines(ConditionFile(name), {});
   WriteTextLines(DescriptionFile(name), {});
   return {"", kNoFilter};
 }
 
-SavedFilter ZrusPosledniFiltr(const std::string& name) {
+SavedFilter RemoveLastFilterStep(const std::string& name) {
   return {DropLastLine(ConditionFile(name), ""), DropLastLine(DescriptionFile(name), kNoFilter)};
 }
 

@@ -14,18 +14,18 @@ struct SavedFilter {
 };
 
 // Appends a step to both files, creating a missing one.
-void PridejFiltr(const std::string& name, const std::string& condition, const std::string& description);
+void AddFilterStep(const std::string& name, const std::string& condition, const std::string& description);
 
 // The last line of each file; empty for a missing or empty file.
-SavedFilter AktualniFiltr(const std::string& name);
+SavedFilter CurrentFilter(const std::string& name);
 
 // Empties both files (creating missing ones). Gives an empty condition and
 // the description "Žádný filtr".
-SavedFilter ZrusFiltr(const std::string& name);
+SavedFilter ClearFilter(const std::string& name);
 
 // Drops the last step of each existing file: a file of fewer than 2 lines is
 // emptied, otherwise its new last line is the result for that file. A part
 // with no result is an empty condition or the description "Žádný filtr".
-SavedFilter ZrusPosledniFiltr(const std::string& name);
+SavedFilter RemoveLastFilterStep(const std::string& name);
 
 }  // namespace zarn

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/ini_file.h"
-#include "services/novaver.h"
+#include "services/installer_download.h"
 #include "services/routines.h"
 
 namespace zarn {
@@ -38,7 +38,7 @@ void StartInstallerAndEnd(const UpdateCheckUi& ui, const std::string& drive) {
   Call(ui.show_information, std::string(kUpdatingText));
   Call(ui.keep_alive);
   MakeExecutable(kInstallerName);
-  SpustProgram(InstallerCommandLine(kInstallerName, drive), false, false);
+  RunProgram(InstallerCommandLine(kInstallerName, drive), false, false);
   Call(ui.end_application);
 }
 
@@ -61,14 +61,14 @@ std::string InstallerCommandLine(const std::string& installer, const std::string
   return installer + " /DIR=\"" + drive + "\\program files\\tromix\\tarvol05\\zarn05\"";
 }
 
-UpdateCheckOutcome KontrolaNoveVerze(const UpdateCheckUi& ui, const std::string& ini_path,
-                                     const std::string& program_path) {
+UpdateCheckOutcome CheckForNewVersion(const UpdateCheckUi& ui, const std::string& ini_path,
+                                      const std::string& program_path) {
   const UpdateSettings settings = ReadUpdateSettings(ini_path);
   std::string result;
   try {
     BusyWindowGuard busy(ui);
-    result = NovaVerze(settings.host, settings.port, settings.user, settings.passive, kInstallerName,
-                       kVersionFileName, kUpdateFolder, settings.password, {program_path, ui.keep_alive});
+    result = DownloadNewerInstaller(settings.host, settings.port, settings.user, settings.passive, kInstallerName,
+                                    kVersionFileName, kUpdateFolder, settings.password, {program_path, ui.keep_alive});
   } catch (const EUpdateCheckError& e) {
     Call(ui.show_stop, std::string(e.what()));
     return UpdateCheckOutcome::kVersionFileInvalid;

@@ -1,5 +1,5 @@
 // The work behind "Kontrola nové verze": read the update server's settings
-// from the shared INI file, run NovaVerze under the busy window, tell the
+// from the shared INI file, run DownloadNewerInstaller under the busy window, tell the
 // user the outcome and, when a newer build was downloaded, start its
 // installer and end the application. The window side (busy window, message
 // boxes, ending the program) comes in as callbacks, so the flow runs in a
@@ -64,9 +64,9 @@ enum class UpdateCheckOutcome {
 
 // Runs the whole check with the settings of ini_path. program_path is the
 // program whose date is compared (empty: the running program). The installer
-// is started from the working folder through SpustProgram, window shown,
+// is started from the working folder through RunProgram, window shown,
 // without waiting.
-UpdateCheckOutcome KontrolaNoveVerze(const UpdateCheckUi& ui, const std::string& ini_path = "../Tarvol05.ini",
-                                     const std::string& program_path = "");
+UpdateCheckOutcome CheckForNewVersion(const UpdateCheckUi& ui, const std::string& ini_path = "../Tarvol05.ini",
+                                      const std::string& program_path = "");
 
 }  // namespace zarn

@@ -32,8 +32,8 @@ std::string HistoryInsertSql(const HistoryEntry& e) {
          "mdatumcas = " + QuotedTime(e.mdatumcas) + ", mverze=" + Quoted(e.mverze);
 }
 
-bool ZapisHistorii(TServerConnection& connection, const std::string& sql_port, const std::string& open_port,
-                   const std::string& cislo_pc, const std::string& stredisko, const std::string& modul) {
+bool WriteUsageHistory(TServerConnection& connection, const std::string& sql_port, const std::string& open_port,
+                       const std::string& cislo_pc, const std::string& stredisko, const std::string& modul) {
   const int port = PortFromText(sql_port);
   if (!open_port.empty()) {
     connection.Settings().Port = PortFromText(open_port);
@@ -48,13 +48,13 @@ bool ZapisHistorii(TServerConnection& connection, const std::string& sql_port, c
   entry.modul = modul;
   entry.pc = cislo_pc;
   entry.stredisko = stredisko;
-  entry.ipadr = LokalniIP();
-  entry.computeruser = JmenoUzivatele();
-  entry.computername = JmenoPocitace();
+  entry.ipadr = LocalIpAddress();
+  entry.computeruser = UserName();
+  entry.computername = ComputerName();
   connection.RunConnectionSetup();
   const std::string program = RunningProgramPath();
-  entry.mdatumcas = DatumSouboru(program);
-  entry.mverze = VerzeSouboru(program);
+  entry.mdatumcas = FileDate(program);
+  entry.mverze = FileVersion(program);
   entry.datumcas = Now();
   connection.Execute(HistoryInsertSql(entry));
   return true;

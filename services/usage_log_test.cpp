@@ -24,11 +24,11 @@ TEST(HistoryInsertSql, WritesTheFiveLinesWithDoubleQuotedValues) {
             "mdatumcas = \"1899-12-30 00:00:00\", mverze=\"-1.0.0.0\"");
 }
 
-TEST(ZapisHistorii, PortTextThatIsNoNumberRaisesBeforeAnyConnect) {
+TEST(WriteUsageHistory, PortTextThatIsNoNumberRaisesBeforeAnyConnect) {
   for (const auto& [sql_port, open_port] : {std::pair{"33o6", ""}, std::pair{"3306", "x1"}, std::pair{"", ""}}) {
     TServerConnection connection;
     connection.Settings().HostName = "127.0.0.1";
-    EXPECT_THROW(ZapisHistorii(connection, sql_port, open_port, "1", "S", "M"), EConvertError) << sql_port;
+    EXPECT_THROW(WriteUsageHistory(connection, sql_port, open_port, "1", "S", "M"), EConvertError) << sql_port;
     EXPECT_FALSE(connection.Connected());
     EXPECT_EQ(connection.Settings().Port, 3306);  // untouched
   }

@@ -86,7 +86,7 @@ std::string HostName() {
 
 }  // namespace
 
-std::string LokalniIP() {
+std::string LocalIpAddress() {
   const std::string host = HostName();
   addrinfo hints{};
   hints.ai_family = AF_INET;
@@ -100,7 +100,7 @@ std::string LokalniIP() {
   return ok ? text : "255.255.255.255";
 }
 
-std::string JmenoUzivatele() {
+std::string UserName() {
   char buffer[1024];
   passwd pw{};
   passwd* found = nullptr;
@@ -109,12 +109,12 @@ std::string JmenoUzivatele() {
   return name.empty() || name.size() > 62 ? kUnknown : name;
 }
 
-std::string JmenoPocitace() {
+std::string ComputerName() {
   const std::string name = HostName();
   return name.empty() || name.size() > 15 ? kUnknown : name;
 }
 
-TDateTime DatumSouboru(const std::string& path) {
+TDateTime FileDate(const std::string& path) {
   glob_t found{};
   if (glob(path.c_str(), GLOB_NOSORT | GLOB_NOESCAPE, nullptr, &found) != 0 || found.gl_pathc == 0) {
     globfree(&found);
@@ -130,7 +130,7 @@ TDateTime DatumSouboru(const std::string& path) {
          EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(st.st_mtim.tv_nsec / 1000000));
 }
 
-std::string VerzeSouboru(const std::string& path) {
+std::string FileVersion(const std::string& path) {
   std::string file = Trim(path);
   if (file.empty()) file = RunningProgramPath();
   FileVersionResource resource{};

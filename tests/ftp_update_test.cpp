@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/format_settings.h"
-#include "services/novaver.h"
+#include "services/installer_download.h"
 #include "services/testing_file_date.h"
 #include "services/testing_folder.h"
 #include "services/update_check.h"
@@ -101,8 +101,8 @@ class FtpUpdateTest : public ::testing::Test {
 
   std::string Check(bool passive = true, const std::string& password = Env("ZARN_FTP_PASSWORD"),
                     const std::string& port = Env("ZARN_FTP_PORT"), std::function<bool()> keep_alive = {}) {
-    return NovaVerze(Env("ZARN_FTP_HOST"), port, Env("ZARN_FTP_USER"), passive, "setupzar.exe", "setupzar.ver",
-                     remote_folder_, password, {program_, std::move(keep_alive)});
+    return DownloadNewerInstaller(Env("ZARN_FTP_HOST"), port, Env("ZARN_FTP_USER"), passive, "setupzar.exe",
+                                  "setupzar.ver", remote_folder_, password, {program_, std::move(keep_alive)});
   }
 
   TFormatSettings saved_;
@@ -284,7 +284,7 @@ TEST_F(FtpUpdateTest, HandlerTellsTheOutcomeAndStartsTheInstaller) {
 
   WriteBytes(Served(remote_folder_, "setupzar.ver"), "one line\r\n");
   RecordedUi invalid;
-  EXPECT_EQ(KontrolaNoveVerze(invalid.Callbacks(), "../Tarvol05.ini", program_),
+  EXPECT_EQ(CheckForNewVersion(invalid.Callbacks(), "../Tarvol05.ini", program_),
             UpdateCheckOutcome::kVersionFileInvalid);
   ASSERT_EQ(invalid.events.size(), 3u);
   EXPECT_EQ(invalid.events[0], busy);
@@ -293,14 +293,14 @@ TEST_F(FtpUpdateTest, HandlerTellsTheOutcomeAndStartsTheInstaller) {
 
   PublishVersion(kProgramStamp, remote_folder_);
   RecordedUi same;
-  EXPECT_EQ(KontrolaNoveVerze(same.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kNoNewVersion);
+  EXPECT_EQ(CheckForNewVersion(same.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kNoNewVersion);
   EXPECT_EQ(same.events,
             (std::vector<std::string>{busy, "close busy", std::string("information ") + kNoNewVersionText}));
 
   PublishVersion(kOneSecondLater, remote_folder_);
   PublishInstaller("#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > installer.args\n", remote_folder_);
   RecordedUi newer;
-  EXPECT_EQ(KontrolaNoveVerze(newer.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kUpdating);
+  EXPECT_EQ(CheckForNewVersion(newer.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kUpdating);
   EXPECT_EQ(newer.events,
             (std::vector<std::string>{busy, "close busy", std::string("information ") + kUpdatingText, "end"}));
   // The installer runs on its own; wait for the trace it leaves.
@@ -313,9 +313,9 @@ TEST_F(FtpUpdateTest, HandlerTellsTheOutcomeAndStartsTheInstaller) {
 TEST_F(FtpUpdateTest, HandlerReportsAFailedConnection) {
   WriteSharedSettings(ClosedPort(), "");
   RecordedUi ui;
-  EXPECT_EQ(KontrolaNoveVerze(ui.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kConnectionFailed);
+  EXPECT_EQ(CheckForNewVersion(ui.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kConnectionFailed);
   EXPECT_EQ(ui.events, (std::vector<std::string>{std::string("busy ") + kUpdateBusyText, "close busy",
-                                                  std::string("stop ") + kConnectionFailedText}));
+                                                 std::string("stop ") + kConnectionFailedText}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class UsageLogTest : public ServerTest {
     db_.Execute("drop table if exists historiem");
     db_.Execute("create table historiem like tarvol.historiem");
     fresh_.Settings() = settings_;
-    fresh_.Settings().Port = 3306;  // ZapisHistorii sets it
+    fresh_.Settings().Port = 3306;  // WriteUsageHistory sets it
   }
 
   int RowCount() {
@@ -53,7 +53,7 @@ class UsageLogTest : public ServerTest {
 };
 
 TEST_F(UsageLogTest, WithoutOpenPortWritesOneRowWithEveryColumn) {
-  ASSERT_TRUE(ZapisHistorii(fresh_, Port(), "", "12", "C07", "Evidence licenci Zarn"));
+  ASSERT_TRUE(WriteUsageHistory(fresh_, Port(), "", "12", "C07", "Evidence licenci Zarn"));
   EXPECT_TRUE(fresh_.Connected());
   EXPECT_EQ(SessionSqlMode(), "");  // the set-up statements ran
   ASSERT_EQ(RowCount(), 1);
@@ -62,19 +62,19 @@ TEST_F(UsageLogTest, WithoutOpenPortWritesOneRowWithEveryColumn) {
   EXPECT_EQ(row["pc"], "12");
   EXPECT_EQ(row["stredisko"], "C07");
   EXPECT_LE(std::abs(std::stoi(row["age"])), 5);
-  EXPECT_EQ(row["ipadr"], LokalniIP());
-  EXPECT_EQ(row["computeruser"], JmenoUzivatele());
-  EXPECT_EQ(row["computername"], JmenoPocitace());
+  EXPECT_EQ(row["ipadr"], LocalIpAddress());
+  EXPECT_EQ(row["computeruser"], UserName());
+  EXPECT_EQ(row["computername"], ComputerName());
   const std::string program = RunningProgramPath();
-  EXPECT_EQ(row["mdatumcas"], FormatDateTime("yyyy-mm-dd hh:nn:ss", DatumSouboru(program)));
+  EXPECT_EQ(row["mdatumcas"], FormatDateTime("yyyy-mm-dd hh:nn:ss", FileDate(program)));
   EXPECT_NE(row["mdatumcas"], "1899-12-30 00:00:00");  // the test program exists
-  EXPECT_EQ(row["mverze"], VerzeSouboru(program));
+  EXPECT_EQ(row["mverze"], FileVersion(program));
 }
 
 TEST_F(UsageLogTest, ValuesWithQuotesAndTrailingBackslashAreStoredExactly) {
   const std::string modul = "O'Brien \"Zarn\" \\n";
   const std::string stredisko = "C:\\";
-  ASSERT_TRUE(ZapisHistorii(fresh_, Port(), "", "1", stredisko, modul));
+  ASSERT_TRUE(WriteUsageHistory(fresh_, Port(), "", "1", stredisko, modul));
   auto row = LastRow();
   EXPECT_EQ(row["modul"], modul);
   EXPECT_EQ(row["stredisko"], stredisko);
@@ -82,7 +82,7 @@ TEST_F(UsageLogTest, ValuesWithQuotesAndTrailingBackslashAreStoredExactly) {
 }
 
 TEST_F(UsageLogTest, ReachableOpenPortIsUsedWithoutSetupOrRow) {
-  EXPECT_FALSE(ZapisHistorii(fresh_, std::to_string(kDeadPort), Port(), "1", "S", "M"));
+  EXPECT_FALSE(WriteUsageHistory(fresh_, std::to_string(kDeadPort), Port(), "1", "S", "M"));
   EXPECT_TRUE(fresh_.Connected());
   EXPECT_EQ(fresh_.Settings().Port, kDeadPort);  // for later connects only
   EXPECT_NE(SessionSqlMode(), "");               // no set-up statements ran
@@ -90,18 +90,18 @@ TEST_F(UsageLogTest, ReachableOpenPortIsUsedWithoutSetupOrRow) {
 }
 
 TEST_F(UsageLogTest, UnreachableOpenPortFallsBackSilentlyToSqlPort) {
-  EXPECT_TRUE(ZapisHistorii(fresh_, Port(), std::to_string(kDeadPort), "3", "S", "M"));
+  EXPECT_TRUE(WriteUsageHistory(fresh_, Port(), std::to_string(kDeadPort), "3", "S", "M"));
   EXPECT_TRUE(fresh_.Connected());
   EXPECT_EQ(fresh_.Settings().Port, settings_.Port);
   EXPECT_EQ(RowCount(), 1);
 }
 
 TEST_F(UsageLogTest, UnreachableSqlPortReturnsFalseAndStaysClosed) {
-  EXPECT_FALSE(ZapisHistorii(fresh_, std::to_string(kDeadPort), "", "1", "S", "M"));
+  EXPECT_FALSE(WriteUsageHistory(fresh_, std::to_string(kDeadPort), "", "1", "S", "M"));
   EXPECT_FALSE(fresh_.Connected());
   fresh_.Settings().User = "zarn";
   fresh_.Settings().Password = "wrong";
-  EXPECT_FALSE(ZapisHistorii(fresh_, Port(), "", "1", "S", "M"));
+  EXPECT_FALSE(WriteUsageHistory(fresh_, Port(), "", "1", "S", "M"));
   EXPECT_FALSE(fresh_.Connected());
   EXPECT_EQ(RowCount(), 0);
 }
@@ -109,7 +109,7 @@ TEST_F(UsageLogTest, UnreachableSqlPortReturnsFalseAndStaysClosed) {
 TEST_F(UsageLogTest, RefusedInsertRaisesTheServerErrorAndKeepsTheConnection) {
   db_.Execute("drop table historiem");
   try {
-    ZapisHistorii(fresh_, Port(), "", "1", "S", "M");
+    WriteUsageHistory(fresh_, Port(), "", "1", "S", "M");
     FAIL() << "the insert into a missing table must raise";
   } catch (const EServerError& error) {
     EXPECT_NE(std::string(error.what()).find("historiem"), std::string::npos) << error.what();

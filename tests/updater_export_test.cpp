@@ -28,9 +28,9 @@ class UpdaterExportTest : public testing::UpdaterServerTest {
   void SetUp() override {
     UpdaterServerTest::SetUp();
     if (IsSkipped()) return;
-    akce_ = std::make_unique<TAktualizace>(db_);
-    akce_->Slozka.SetDatabaseName("data\\");
-    akce_->Zprava = [this](const std::string& text, TMsgIcon icon) { zpravy_.emplace_back(text, icon); };
+    action_ = std::make_unique<UpdateAction>(db_);
+    action_->folder.SetDatabaseName("data\\");
+    action_->report = [this](const std::string& text, MessageIcon icon) { messages_.emplace_back(text, icon); };
   }
 
   // The server's values of one column, as text, in the order given.
@@ -43,20 +43,20 @@ class UpdaterExportTest : public testing::UpdaterServerTest {
     return values;
   }
 
-  std::unique_ptr<TAktualizace> akce_;
-  std::vector<std::pair<std::string, TMsgIcon>> zpravy_;
+  std::unique_ptr<UpdateAction> action_;
+  std::vector<std::pair<std::string, MessageIcon>> messages_;
 };
 
 TEST_F(UpdaterExportTest, WholeTablesKeepTypesWidthsAndCzechText) {
   FormatSettings().ShortDateFormat = "d.M.yyyy";
-  Aktualizuj(*akce_, "cenik", /*vyber=*/false, /*do_tarvolu=*/false);
+  exportTable(*action_, "cenik", /*vyber=*/false, /*do_tarvolu=*/false);
   EXPECT_EQ(FormatSettings().ShortDateFormat, "d.M.yyyy");
-  ASSERT_EQ(zpravy_.size(), 1u);
-  EXPECT_EQ(Win1250ToUtf8(zpravy_[0].first), "Aktualizace souboru CENIK dokončena.");
-  EXPECT_EQ(zpravy_[0].second, TMsgIcon::Information);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(Win1250ToUtf8(messages_[0].first), "Aktualizace souboru CENIK dokončena.");
+  EXPECT_EQ(messages_[0].second, MessageIcon::Information);
   EXPECT_FALSE(std::filesystem::exists("data/~cenik.dbf"));
 
-  const DbfReadBack cenik = ReadDbf("data/cenik.dbf");
+  const DbfReadBack price_list = ReadDbf("data/cenik.dbf");
   struct Expected {
     const char* name;
     const char* type;
@@ -66,22 +66,22 @@ TEST_F(UpdaterExportTest, WholeTablesKeepTypesWidthsAndCzechText) {
   const Expected fields[] = {{"NOMENKLA", "C", 13, 0}, {"NAZEVOSIVA", "C", 40, 0}, {"NC", "N", 19, 4},
                              {"DAN", "N", 6, 0},       {"DRUH", "N", 11, 0},       {"PRACE", "C", 20, 0}};
   for (const Expected& f : fields) {
-    ASSERT_GE(cenik.FieldIndex(f.name), 0) << f.name;
-    const QJsonArray field = cenik.Field(f.name);
+    ASSERT_GE(price_list.FieldIndex(f.name), 0) << f.name;
+    const QJsonArray field = price_list.Field(f.name);
     EXPECT_EQ(field[1].toString(), f.type) << f.name;
     EXPECT_EQ(field[2].toInt(), f.length) << f.name;
     EXPECT_EQ(field[3].toInt(), f.decimals) << f.name;
   }
-  EXPECT_EQ(cenik.FieldIndex("ID"), -1);
+  EXPECT_EQ(price_list.FieldIndex("ID"), -1);
   const std::vector<std::string> names = ServerColumn("select NAZEVOSIVA from cenik order by id");
-  ASSERT_EQ(cenik.records.size(), static_cast<qsizetype>(names.size()));
+  ASSERT_EQ(price_list.records.size(), static_cast<qsizetype>(names.size()));
   for (size_t i = 0; i < names.size(); ++i)
-    ASSERT_EQ(cenik.Text(static_cast<int>(i), "NAZEVOSIVA").toStdString(), Win1250ToUtf8(names[i]));
+    ASSERT_EQ(price_list.Text(static_cast<int>(i), "NAZEVOSIVA").toStdString(), Win1250ToUtf8(names[i]));
 }
 
 TEST_F(UpdaterExportTest, SelectionTakesTheFixedListOrEveryColumnButId) {
-  Aktualizuj(*akce_, "adresar", /*vyber=*/true, false);
-  Aktualizuj(*akce_, "okres", /*vyber=*/true, false);
+  exportTable(*action_, "adresar", /*vyber=*/true, false);
+  exportTable(*action_, "okres", /*vyber=*/true, false);
   QStringList adresar, okres;
   for (const auto& f : ReadDbf("data/adresar.dbf").fields) adresar << f.toArray()[0].toString().toUpper();
   for (const auto& f : ReadDbf("data/okres.dbf").fields) okres << f.toArray()[0].toString().toUpper();
@@ -90,22 +90,23 @@ TEST_F(UpdaterExportTest, SelectionTakesTheFixedListOrEveryColumnButId) {
 }
 
 TEST_F(UpdaterExportTest, OnlyNewSkipsAnUnchangedTableSilently) {
-  akce_->JenNove = true;
-  Aktualizuj(*akce_, "adresar", false, false);  // no stamp yet: copied
-  ASSERT_EQ(zpravy_.size(), 1u);
+  action_->onlyChanged = true;
+  exportTable(*action_, "adresar", false, false);  // no stamp yet: copied
+  ASSERT_EQ(messages_.size(), 1u);
   WriteFile("data/adresar.dbf", "left alone");
-  Aktualizuj(*akce_, "adresar", false, false);
+  exportTable(*action_, "adresar", false, false);
   EXPECT_EQ(ReadFile("data/adresar.dbf"), "left alone");
-  EXPECT_EQ(zpravy_.size(), 1u);
+  EXPECT_EQ(messages_.size(), 1u);
 
-  akce_->JenNove = false;  // without the flag an unchanged table is copied
-  Aktualizuj(*akce_, "adresar", false, false);
-  EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(), static_cast<qsizetype>(ServerColumn("select id from adresar").size()));
+  action_->onlyChanged = false;  // without the flag an unchanged table is copied
+  exportTable(*action_, "adresar", false, false);
+  EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(),
+            static_cast<qsizetype>(ServerColumn("select id from adresar").size()));
 
-  akce_->JenNove = true;  // a stamp other than the server's time is a change
+  action_->onlyChanged = true;  // a stamp other than the server's time is a change
   WriteFile("data/adresar.dbf", "left alone");
   TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", "1.1.2000");
-  Aktualizuj(*akce_, "adresar", false, false);
+  exportTable(*action_, "adresar", false, false);
   EXPECT_NE(ReadFile("data/adresar.dbf"), "left alone");
 }
 
@@ -115,23 +116,23 @@ TEST_F(UpdaterExportTest, UnsignedIntCannotBeStoredAndTheOldFileStays) {
   db_.Execute(Utf8ToWin1250("INSERT INTO druh VALUES (1, 4000000000, 'Ječmen')"));
   std::filesystem::create_directory("data");
   WriteFile("data/druh.dbf", "the old file");
-  Aktualizuj(*akce_, "druh", false, false);
-  ASSERT_EQ(zpravy_.size(), 2u);
-  EXPECT_EQ(Win1250ToUtf8(zpravy_[0].first), "Číselník DRUH nelze aktualizovat. Je obsazen.");
-  EXPECT_EQ(zpravy_[0].second, TMsgIcon::Stop);
-  EXPECT_EQ(Win1250ToUtf8(zpravy_[1].first), "Aktualizace souboru DRUH dokončena.");
+  exportTable(*action_, "druh", false, false);
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(Win1250ToUtf8(messages_[0].first), "Číselník DRUH nelze aktualizovat. Je obsazen.");
+  EXPECT_EQ(messages_[0].second, MessageIcon::Stop);
+  EXPECT_EQ(Win1250ToUtf8(messages_[1].first), "Aktualizace souboru DRUH dokončena.");
   EXPECT_EQ(ReadFile("data/druh.dbf"), "the old file");
   EXPECT_FALSE(std::filesystem::exists("data/~druh.dbf"));
 
-  zpravy_.clear();  // an automatic run still shows the failure, and only that
-  akce_->Interaktivni = false;
-  Aktualizuj(*akce_, "druh", false, false);
-  ASSERT_EQ(zpravy_.size(), 1u);
-  EXPECT_EQ(zpravy_[0].second, TMsgIcon::Stop);
+  messages_.clear();  // an automatic run still shows the failure, and only that
+  action_->interactive = false;
+  exportTable(*action_, "druh", false, false);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].second, MessageIcon::Stop);
 }
 
 TEST_F(UpdaterExportTest, AFileHeldByAnotherProgramIsNotReplaced) {
-  Aktualizuj(*akce_, "odruda", false, false);
+  exportTable(*action_, "odruda", false, false);
   const std::string before = ReadFile("data/odruda.dbf");
   TDsDatabase folder;
   folder.SetDatabaseName("data");
@@ -140,18 +141,18 @@ TEST_F(UpdaterExportTest, AFileHeldByAnotherProgramIsNotReplaced) {
   held.SetTableName("odruda");
   held.SetExclusive(true);
   held.Open();
-  zpravy_.clear();
+  messages_.clear();
   db_.Execute(Utf8ToWin1250("UPDATE odruda SET NAZEV = 'Nová'"));
-  Aktualizuj(*akce_, "odruda", false, false);
+  exportTable(*action_, "odruda", false, false);
   held.Close();
-  ASSERT_FALSE(zpravy_.empty());
-  EXPECT_EQ(Win1250ToUtf8(zpravy_[0].first), "Číselník ODRUDA nelze aktualizovat. Je obsazen.");
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(Win1250ToUtf8(messages_[0].first), "Číselník ODRUDA nelze aktualizovat. Je obsazen.");
   EXPECT_EQ(ReadFile("data/odruda.dbf"), before);
 }
 
 TEST_F(UpdaterExportTest, PraceHoldsTheWorkedLotsOrderedUnderPartie) {
   db_.Execute("UPDATE cenik SET prace = '' WHERE id % 3 = 0");
-  Aktualizuj(*akce_, "prace", false, false);
+  exportTable(*action_, "prace", false, false);
   const std::vector<std::string> lots = ServerColumn("select prace from cenik where prace != '' order by prace");
   ASSERT_FALSE(lots.empty());
   EXPECT_LT(lots.size(), ServerColumn("select id from cenik").size());
@@ -168,9 +169,10 @@ TEST_F(UpdaterExportTest, LongTextsBecomeMemosWithTheirWholeText) {
   db_.Execute("CREATE TABLE dealertopc (id INT PRIMARY KEY, dealer VARCHAR(10), poznamka VARCHAR(400), popis TEXT)");
   std::string longer;
   while (longer.size() < 300) longer += Utf8ToWin1250("Žluťoučký kůň úpěl ďábelské ódy. ");
-  db_.Execute("INSERT INTO dealertopc VALUES (1, 'D1', '" + longer + "', '" + Utf8ToWin1250("krátký popis") + "'), (2, 'D2', '', NULL)");
-  Aktualizuj(*akce_, "dealertopc", false, false);
-  ASSERT_EQ(zpravy_.size(), 1u) << Win1250ToUtf8(zpravy_[0].first);
+  db_.Execute("INSERT INTO dealertopc VALUES (1, 'D1', '" + longer + "', '" + Utf8ToWin1250("krátký popis") +
+              "'), (2, 'D2', '', NULL)");
+  exportTable(*action_, "dealertopc", false, false);
+  ASSERT_EQ(messages_.size(), 1u) << Win1250ToUtf8(messages_[0].first);
   const DbfReadBack dealers = ReadDbf("data/dealertopc.dbf");
   EXPECT_EQ(dealers.Field("POZNAMKA")[1].toString(), "M");
   EXPECT_EQ(dealers.Field("POPIS")[1].toString(), "M");
@@ -187,8 +189,8 @@ TEST_F(UpdaterExportTest, DatesTimesAndNamesLongerThanTenCharacters) {
   db_.Execute("INSERT INTO ku VALUES (1, 'B', '2024-03-07', '2024-03-07 10:20:30', '08:05:00', 'Bzenec'), "
               "(2, 'A', NULL, NULL, NULL, 'Adamov')");
   FormatSettings().ShortDateFormat = "d.M.yyyy";
-  Aktualizuj(*akce_, "ku", false, false);
-  ASSERT_EQ(zpravy_.size(), 1u) << Win1250ToUtf8(zpravy_[0].first);
+  exportTable(*action_, "ku", false, false);
+  ASSERT_EQ(messages_.size(), 1u) << Win1250ToUtf8(messages_[0].first);
   const DbfReadBack ku = ReadDbf("data/ku.dbf");
   EXPECT_EQ(ku.Field("PLATNOST_O")[1].toString(), "D");
   EXPECT_EQ(ku.Field("ZMENENO")[1].toString(), "C");
@@ -223,10 +225,10 @@ TEST_F(UpdaterExportTest, HandOverRefillsTheExistingFileInKamenicky) {
     own.Post();
     own.Close();
   }
-  akce_->Slozka.SetDatabaseName("./");
-  Aktualizuj(*akce_, "adresar", /*vyber=*/false, /*do_tarvolu=*/true);
-  ASSERT_EQ(zpravy_.size(), 1u);
-  EXPECT_EQ(Win1250ToUtf8(zpravy_[0].first), "Aktualizace souboru ADRESAR dokončena.");
+  action_->folder.SetDatabaseName("./");
+  exportTable(*action_, "adresar", /*vyber=*/false, /*do_tarvolu=*/true);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(Win1250ToUtf8(messages_[0].first), "Aktualizace souboru ADRESAR dokončena.");
 
   const DbfReadBack file = ReadDbf("adresar.dbf", "latin-1");
   ASSERT_EQ(file.fields.size(), 3);
@@ -236,7 +238,7 @@ TEST_F(UpdaterExportTest, HandOverRefillsTheExistingFileInKamenicky) {
   bool saw_czech = false;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string stored = file.Text(static_cast<int>(i), "NAZEVPODNI").toLatin1().toStdString();
-    EXPECT_EQ(stored, DoKamenickeho(names[i]));
+    EXPECT_EQ(stored, toKamenicky(names[i]));
     EXPECT_EQ(file.Text(static_cast<int>(i), "POZNAMKA"), "");
     saw_czech = saw_czech || stored != names[i];
   }
@@ -244,9 +246,9 @@ TEST_F(UpdaterExportTest, HandOverRefillsTheExistingFileInKamenicky) {
 }
 
 TEST_F(UpdaterExportTest, HandOverWithoutTheFileRaises) {
-  akce_->Slozka.SetDatabaseName("./");
-  EXPECT_THROW(Aktualizuj(*akce_, "cenik", false, true), EDatabaseError);
-  EXPECT_TRUE(zpravy_.empty());
+  action_->folder.SetDatabaseName("./");
+  EXPECT_THROW(exportTable(*action_, "cenik", false, true), EDatabaseError);
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

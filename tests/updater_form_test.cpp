@@ -19,8 +19,8 @@
 #include "platform/win1250.h"
 #include "tests/updater_test_support.h"
 #include "updater/change_check.h"
-#include "updater/progress_form.h"
-#include "updater/zembu_form.h"
+#include "updater/progress_window.h"
+#include "updater/updater_window.h"
 
 namespace zarn {
 namespace {
@@ -42,7 +42,7 @@ class UpdaterFormTest : public testing::UpdaterServerTest {
 
   // Shows the window and lets it work until it has closed itself, or for at
   // most `ms` milliseconds.
-  static void ShowAndRun(TForm1& form, int ms = 20000) {
+  static void ShowAndRun(UpdaterWindow& form, int ms = 20000) {
     form.show();
     QElapsedTimer clock;
     clock.start();
@@ -54,19 +54,19 @@ class UpdaterFormTest : public testing::UpdaterServerTest {
 
 TEST_F(UpdaterFormTest, AutomaticRunTakesTheDigitsInOrderAndCloses) {
   Ini("EditCoDelat_Text", "10");
-  TScriptedDotaz dotaz;
-  TForm1 form({"zembu"});
+  ScriptedMessageBox source;
+  UpdaterWindow form({"zembu"});
   std::vector<std::string> captions;
-  const TPrubehKopie shown = form.Akce.Prubeh;
-  form.Akce.Prubeh = [&](int hotovo, int celkem) {
-    if (hotovo == 1) captions.push_back(form.Form2->Caption());
-    shown(hotovo, celkem);
+  const CopyProgress shown = form.action.progress;
+  form.action.progress = [&](int done, int total_pages) {
+    if (done == 1) captions.push_back(form.progressWindow->caption());
+    shown(done, total_pages);
   };
   ShowAndRun(form);
   EXPECT_FALSE(form.isVisible());
   EXPECT_LT(form.frameGeometry().bottom(), -2000);  // moved off the screen before closing
   EXPECT_EQ(captions, (std::vector<std::string>{"Aktualizuji ADRESAR", "Aktualizuji CENIK"}));
-  EXPECT_TRUE(dotaz.Shown().empty());
+  EXPECT_TRUE(source.Shown().empty());
   EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(), 50);
   EXPECT_GT(ReadDbf("data/cenik.dbf").records.size(), 0);
   EXPECT_FALSE(std::filesystem::exists("data/okres.dbf"));
@@ -74,16 +74,16 @@ TEST_F(UpdaterFormTest, AutomaticRunTakesTheDigitsInOrderAndCloses) {
 
 TEST_F(UpdaterFormTest, LowerCaseOnlyNewArgumentLeavesAnUnchangedTable) {
   Ini("EditCoDelat_Text", "0");
-  TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", DateTimeToStr(CasZmenyTabulky(db_, "adresar")));
+  TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", DateTimeToStr(tableChangeTime(db_, "adresar")));
   std::filesystem::create_directory("data");
   WriteFile("data/adresar.dbf", "left alone");
-  TScriptedDotaz dotaz;
-  TForm1 form({"zembu", "/jennovy", "/ignored"});
-  EXPECT_TRUE(form.Akce.JenNove);
+  ScriptedMessageBox source;
+  UpdaterWindow form({"zembu", "/jennovy", "/ignored"});
+  EXPECT_TRUE(form.action.onlyChanged);
   ShowAndRun(form);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(ReadFile("data/adresar.dbf"), "left alone");
-  EXPECT_TRUE(dotaz.Shown().empty());
+  EXPECT_TRUE(source.Shown().empty());
 }
 
 TEST_F(UpdaterFormTest, HandOverModeWaitsForTheUserAndReindexesAtTheEnd) {
@@ -94,53 +94,52 @@ TEST_F(UpdaterFormTest, HandOverModeWaitsForTheUserAndReindexesAtTheEnd) {
   WriteFile("../tarvol/tarvol", "#!/bin/sh\necho \"$(pwd) $*\" > ../tarvol_ran.txt\n");
   std::filesystem::permissions("../tarvol/tarvol", std::filesystem::perms::owner_all);
   const auto own_folder = std::filesystem::current_path();
-  TScriptedDotaz dotaz;
+  ScriptedMessageBox source;
   {
-    TForm1 form({"zembu"});
+    UpdaterWindow form({"zembu"});
     ShowAndRun(form, 300);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.suiCheckBox1->isChecked());
-    EXPECT_FALSE(form.RadioGroup2->isEnabled());
-    for (int i = 0; i < 8; ++i)
-      EXPECT_EQ(form.Soubory->button(i)->isEnabled(), i < 2 || i > 4) << i;
-    EXPECT_EQ(form.Akce.Slozka.DatabaseName(), "./");
+    EXPECT_TRUE(form.handOverCheck->isChecked());
+    EXPECT_FALSE(form.howGroup->isEnabled());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form.tableButtons->button(i)->isEnabled(), i < 2 || i > 4) << i;
+    EXPECT_EQ(form.action.folder.DatabaseName(), "./");
     EXPECT_FALSE(std::filesystem::exists("../tarvol_ran.txt"));
     form.close();
   }
   EXPECT_EQ(std::filesystem::current_path(), own_folder);
   EXPECT_EQ(ReadFile("../tarvol_ran.txt"),
             std::filesystem::canonical("../tarvol").string() + " index\n");
-  EXPECT_TRUE(dotaz.Shown().empty());
+  EXPECT_TRUE(source.Shown().empty());
 }
 
 TEST_F(UpdaterFormTest, AnErrorEndsTheAutomaticRunAndTheWindowStays) {
   Ini("EditCoDelat_Text", "01");
   Ini("EditDoTarvol_Text", "ANO");
   Ini("TarvolCesta", "../nowhere");
-  TScriptedDotaz dotaz;
-  TForm1 form({"zembu"});
+  ScriptedMessageBox source;
+  UpdaterWindow form({"zembu"});
   ShowAndRun(form, 3000);
   EXPECT_TRUE(form.isVisible());
   EXPECT_GT(form.frameGeometry().bottom(), 0);
-  ASSERT_EQ(dotaz.Shown().size(), 1u);  // adresar.dbf is missing; cenik is never reached
-  EXPECT_EQ(dotaz.Shown()[0].icon, TMsgIcon::Stop);
-  EXPECT_EQ(dotaz.Shown()[0].text, "Cannot open file");
-  EXPECT_FALSE(form.Form2);
+  ASSERT_EQ(source.Shown().size(), 1u);  // adresar.dbf is missing; cenik is never reached
+  EXPECT_EQ(source.Shown()[0].icon, MessageIcon::Stop);
+  EXPECT_EQ(source.Shown()[0].text, "Cannot open file");
+  EXPECT_FALSE(form.progressWindow);
   form.close();
 }
 
 TEST_F(UpdaterFormTest, ButtonWithoutATableAndTheMessageCaption) {
-  TForm1 form({"zembu"}, /*spustit=*/false);
+  UpdaterWindow form({"zembu"}, /*spustit=*/false);
   EXPECT_EQ(form.windowTitle(), "Aktualizace číselníků");
-  EXPECT_EQ(form.ItemIndexSoubor(), -1);
-  EXPECT_TRUE(form.Cely->isChecked());
-  EXPECT_FALSE(form.suiCheckBox1->isChecked());
+  EXPECT_EQ(form.tableIndex(), -1);
+  EXPECT_TRUE(form.wholeRadio->isChecked());
+  EXPECT_FALSE(form.handOverCheck->isChecked());
   {
-    TScriptedDotaz dotaz;
-    form.BitBtn1->click();
-    ASSERT_EQ(dotaz.Shown().size(), 1u);
-    EXPECT_EQ(dotaz.Shown()[0].icon, TMsgIcon::Stop);
-    EXPECT_EQ(dotaz.Shown()[0].buttons, std::vector<std::string>{"OK"});
+    ScriptedMessageBox source;
+    form.runButton->click();
+    ASSERT_EQ(source.Shown().size(), 1u);
+    EXPECT_EQ(source.Shown()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(source.Shown()[0].buttons, std::vector<std::string>{"OK"});
   }
   // A real box: it carries the dialog's own caption.
   QString title;
@@ -150,7 +149,7 @@ TEST_F(UpdaterFormTest, ButtonWithoutATableAndTheMessageCaption) {
     title = box->windowTitle();
     box->close();
   });
-  form.suiMessageDialog1.ShowMessage(&form, "Zkouska", TMsgIcon::Information);
+  form.messages.ShowMessage(&form, "Zkouska", MessageIcon::Information);
   EXPECT_EQ(title, "Aktualizace DBF z SQL");
 }
 

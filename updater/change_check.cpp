@@ -4,33 +4,33 @@
 
 #include "platform/ini_file.h"
 #include "services/query.h"
+#include "updater/stored_names.h"
 
 namespace zarn {
 
 namespace {
-constexpr char kSekce[] = "UpdateTable";
-constexpr double kSekundaVeDnech = 1.0 / 86400.0;
+constexpr double kSecondInDays = 1.0 / 86400.0;
 }  // namespace
 
-bool MaKontroluZmeny(const std::string& tabulka) { return tabulka == "adresar" || tabulka == "cenik"; }
+bool hasChangeCheck(const std::string& table_name) { return table_name == "adresar" || table_name == "cenik"; }
 
-TDateTime CasZmenyTabulky(TServerConnection& spojeni, const std::string& tabulka) {
-  TServerQuery dotaz(spojeni);
-  dotaz.SetText("SHOW TABLE STATUS LIKE '" + tabulka + "'");
-  dotaz.Open();
-  if (dotaz.IsEmpty()) return 0;
-  const TField& cas = dotaz.FieldByName("Update_time");
-  return cas.IsNull() ? 0 : cas.AsDateTime();
+TDateTime tableChangeTime(TServerConnection& server, const std::string& table_name) {
+  TServerQuery source(server);
+  source.SetText("SHOW TABLE STATUS LIKE '" + table_name + "'");
+  source.Open();
+  if (source.IsEmpty()) return 0;
+  const TField& when = source.FieldByName("Update_time");
+  return when.IsNull() ? 0 : when.AsDateTime();
 }
 
-bool TabulkaBezeZmeny(TServerConnection& spojeni, const std::string& tabulka, TIniFile& zembu) {
-  const TDateTime na_serveru = CasZmenyTabulky(spojeni, tabulka);
-  const std::string zapsano = zembu.ReadString(kSekce, tabulka, "");
-  const TDateTime minule = TryStrToDateTime(zapsano).value_or(Date() - 999);
-  zembu.WriteString(kSekce, tabulka, DateTimeToStr(na_serveru));
+bool tableUnchanged(TServerConnection& server, const std::string& table_name, TIniFile& updater_ini) {
+  const TDateTime server_stamp = tableChangeTime(server, table_name);
+  const std::string stored_stamp = updater_ini.ReadString(stored::kChangeStampSection, table_name, "");
+  const TDateTime previous_stamp = TryStrToDateTime(stored_stamp).value_or(Date() - 999);
+  updater_ini.WriteString(stored::kChangeStampSection, table_name, DateTimeToStr(server_stamp));
   // The stamp went through text with whole seconds; the server's time has no
   // finer part either, so half a second tells equal from different.
-  return std::fabs(na_serveru - minule) < kSekundaVeDnech / 2;
+  return std::fabs(server_stamp - previous_stamp) < kSecondInDays / 2;
 }
 
 }  // namespace zarn

@@ -13,17 +13,17 @@ class TIniFile;
 class TServerConnection;
 
 // Only these tables are checked; the others are always copied.
-bool MaKontroluZmeny(const std::string& tabulka);
+bool hasChangeCheck(const std::string& table_name);
 
 // The server's Update_time of the table ("SHOW TABLE STATUS LIKE '<name>'");
 // an empty value reads as 0.
-TDateTime CasZmenyTabulky(TServerConnection& spojeni, const std::string& tabulka);
+TDateTime tableChangeTime(TServerConnection& server, const std::string& table_name);
 
-// Reads the stamp of the table from `[UpdateTable]` of `zembu` (today minus
+// Reads the stamp of the table from `[UpdateTable]` of `updater_ini` (today minus
 // 999 days when missing or unreadable), writes the server's current
 // Update_time in its place at once, and returns whether the table is
 // unchanged, i.e. both times name the same second. The stamp is written as
 // date-time text in the current format settings.
-bool TabulkaBezeZmeny(TServerConnection& spojeni, const std::string& tabulka, TIniFile& zembu);
+bool tableUnchanged(TServerConnection& server, const std::string& table_name, TIniFile& updater_ini);
 
 }  // namespace zarn

@@ -6,56 +6,56 @@
 
 namespace zarn {
 
-std::string PevnyVyber(const std::string& tabulka) {
-  if (tabulka == "adresar") return "ICO, NAZEVPODNI, SIDLO, ULICECISLO, PSC, POSTA, KODPAR, KOD_PLATCE";
-  if (tabulka == "cenik")
+std::string fixedSelection(const std::string& table_name) {
+  if (table_name == "adresar") return "ICO, NAZEVPODNI, SIDLO, ULICECISLO, PSC, POSTA, KODPAR, KOD_PLATCE";
+  if (table_name == "cenik")
     return "NOMENKLA, NAZEVOSIVA, MJ, NC, PC, DAN, KOEF, DRUH, ODRUDA, STUPEN, NAZ_DRU, NAZ_ODRU, DALSIROZDE, VAHAO";
-  if (tabulka == "odruda") return "KOD, NAZEV, DRUH";
+  if (table_name == "odruda") return "KOD, NAZEV, DRUH";
   return "";
 }
 
-std::string SloupceTabulky(TServerConnection& spojeni, const std::string& tabulka,
-                           const std::vector<std::string>& vynechat) {
-  TServerQuery dotaz(spojeni);
-  dotaz.SetText("SHOW FIELDS FROM " + tabulka);
-  dotaz.Open();
-  std::string sloupce;
-  TField& pole = dotaz.FieldByName("field");
-  for (dotaz.First(); !dotaz.Eof(); dotaz.Next()) {
-    const std::string nazev = pole.AsString();
-    bool vynechany = false;
-    for (const std::string& v : vynechat) vynechany = vynechany || strcasecmp(nazev.c_str(), v.c_str()) == 0;
-    if (vynechany) continue;
-    if (!sloupce.empty()) sloupce += ",";
-    sloupce += nazev;
+std::string tableColumns(TServerConnection& server, const std::string& table_name,
+                         const std::vector<std::string>& skip) {
+  TServerQuery source(server);
+  source.SetText("SHOW FIELDS FROM " + table_name);
+  source.Open();
+  std::string column_list;
+  TField& field_name = source.FieldByName("field");
+  for (source.First(); !source.Eof(); source.Next()) {
+    const std::string nazev = field_name.AsString();
+    bool skipped = false;
+    for (const std::string& v : skip) skipped = skipped || strcasecmp(nazev.c_str(), v.c_str()) == 0;
+    if (skipped) continue;
+    if (!column_list.empty()) column_list += ",";
+    column_list += nazev;
   }
-  return sloupce;
+  return column_list;
 }
 
-std::string SloupceExportu(TServerConnection& spojeni, const std::string& tabulka, bool vyber) {
-  if (vyber) {
-    std::string pevny = PevnyVyber(tabulka);
-    if (!pevny.empty()) return pevny;
+std::string exportColumns(TServerConnection& server, const std::string& table_name, bool selection_only) {
+  if (selection_only) {
+    std::string fixed = fixedSelection(table_name);
+    if (!fixed.empty()) return fixed;
   }
-  return SloupceTabulky(spojeni, tabulka, {"id"});
+  return tableColumns(server, table_name, {"id"});
 }
 
-std::string SloupcePredani(TServerConnection& spojeni, const std::string& tabulka) {
-  if (tabulka == "adresar") return SloupceTabulky(spojeni, tabulka, {"lic_vnitro", "id"});
-  return SloupceTabulky(spojeni, tabulka, {"id"});
+std::string handOverColumns(TServerConnection& server, const std::string& table_name) {
+  if (table_name == "adresar") return tableColumns(server, table_name, {"lic_vnitro", "id"});
+  return tableColumns(server, table_name, {"id"});
 }
 
-std::string DotazNaTabulku(const std::string& tabulka, const std::string& sloupce) {
-  std::string dotaz = "select " + sloupce + " from " + tabulka;
-  if (tabulka == "ku") dotaz += "\norder by nazev";
-  return dotaz;
+std::string tableQuery(const std::string& table_name, const std::string& column_list) {
+  std::string source = "select " + column_list + " from " + table_name;
+  if (table_name == "ku") source += "\norder by nazev";
+  return source;
 }
 
-void PrestavPraci(TServerConnection& spojeni) {
-  spojeni.Execute("DROP TABLE IF EXISTS prace");
+void rebuildWorkTable(TServerConnection& server) {
+  server.Execute("DROP TABLE IF EXISTS prace");
   // One statement over four lines; "" is an empty text, since the session's
   // sql_mode is empty.
-  spojeni.Execute(
+  server.Execute(
       "CREATE TABLE IF NOT EXISTS prace\n"
       "select id, prace as PARTIE, NOMENKLA, NAZEVOSIVA, MJ, DAN, NC, PC, DRUH, ODRUDA, STUPEN, NAZ_DRU, NAZ_ODRU\n"
       " from cenik\n"

@@ -23,117 +23,117 @@ namespace {
 
 // The new file's name while it is written: the table's own with a leading
 // "~", in the same folder so that the final rename stays on one disk.
-std::string NazevRozpracovane(const std::string& tabulka) { return "~" + tabulka; }
+std::string unfinishedName(const std::string& table_name) { return "~" + table_name; }
 
 const char* const kPriponyMemo[] = {".dbt", ".fpt"};
 
-fs::path SMemoPriponou(fs::path dbf, const char* pripona) { return dbf.replace_extension(pripona); }
+fs::path withMemoExtension(fs::path dbf, const char* extension) { return dbf.replace_extension(extension); }
 
-void SmazRozpracovanou(const fs::path& dbf) {
+void deleteUnfinished(const fs::path& dbf) {
   std::error_code ignored;
   fs::remove(dbf, ignored);
-  for (const char* pripona : kPriponyMemo) fs::remove(SMemoPriponou(dbf, pripona), ignored);
+  for (const char* extension : kPriponyMemo) fs::remove(withMemoExtension(dbf, extension), ignored);
 }
 
 // Moves the finished file (and its memo) over the old one. An old memo that
 // the new table has no use for goes with the old file.
-void NahradSoubor(const fs::path& nova, const fs::path& stara) {
-  for (const char* pripona : kPriponyMemo) {
-    const fs::path nove_memo = SMemoPriponou(nova, pripona);
-    const fs::path stare_memo = SMemoPriponou(stara, pripona);
-    if (fs::exists(nove_memo)) {
-      fs::rename(nove_memo, stare_memo);
+void replaceFile(const fs::path& fresh, const fs::path& old_file) {
+  for (const char* extension : kPriponyMemo) {
+    const fs::path new_memo = withMemoExtension(fresh, extension);
+    const fs::path old_memo = withMemoExtension(old_file, extension);
+    if (fs::exists(new_memo)) {
+      fs::rename(new_memo, old_memo);
     } else {
-      fs::remove(stare_memo);
+      fs::remove(old_memo);
     }
   }
-  fs::rename(nova, stara);
+  fs::rename(fresh, old_file);
 }
 
 // Memo fields of the DBF dataset do not store what is written to them, so
 // their texts go in through the table handle once the rows are there: row i
-// of `zdroj` is record i + 1 of the new file.
-void ZapisMemo(TDsDbfTable& dbf, TDataSet& zdroj, const std::vector<int>& memo_pole) {
+// of `source_set` is record i + 1 of the new file.
+void writeMemo(TDsDbfTable& dbf, TDataSet& source_set, const std::vector<int>& memo_fields) {
   TDbfHandle* handle = dbf.Handle();
-  std::vector<char> obraz(handle->GetRecordSize());
-  int32_t zaznam = 0;
-  for (zdroj.First(); !zdroj.Eof(); zdroj.Next()) {
-    ++zaznam;
-    CheckDbfCode(SetPosition(handle, zaznam));
-    CheckDbfCode(ReadCurrent(handle, obraz.data(), nullptr));
-    for (int index : memo_pole) {
-      const std::string text = zdroj.Fields()[index].AsString();
+  std::vector<char> picture(handle->GetRecordSize());
+  int32_t record = 0;
+  for (source_set.First(); !source_set.Eof(); source_set.Next()) {
+    ++record;
+    CheckDbfCode(SetPosition(handle, record));
+    CheckDbfCode(ReadCurrent(handle, picture.data(), nullptr));
+    for (int index : memo_fields) {
+      const std::string text = source_set.Fields()[index].AsString();
       if (text.empty()) continue;
-      CheckDbfCode(WriteBlob(handle, obraz.data(), index + 1, 0, text.data(), static_cast<uint32_t>(text.size())));
+      CheckDbfCode(WriteBlob(handle, picture.data(), index + 1, 0, text.data(), static_cast<uint32_t>(text.size())));
     }
-    CheckDbfCode(UpdateRecord(handle, obraz.data()));
+    CheckDbfCode(UpdateRecord(handle, picture.data()));
   }
 }
 
-// The indices of the fields of `tabulka` whose type is one of `typy`.
-std::vector<int> PoleTypu(const TDataSet& tabulka, std::initializer_list<TFieldType> typy) {
-  std::vector<int> pole;
-  for (int i = 0; i < tabulka.FieldCount(); ++i) {
-    for (TFieldType typ : typy) {
-      if (tabulka.Fields()[i].DataType() == typ) pole.push_back(i);
+// The indices of the fields of `table_name` whose type is one of `type_codes`.
+std::vector<int> fieldOfType(const TDataSet& table_name, std::initializer_list<TFieldType> type_codes) {
+  std::vector<int> field_name;
+  for (int i = 0; i < table_name.FieldCount(); ++i) {
+    for (TFieldType type_code : type_codes) {
+      if (table_name.Fields()[i].DataType() == type_code) field_name.push_back(i);
     }
   }
-  return pole;
+  return field_name;
 }
 
 }  // namespace
 
-void DefiniceNoveDbf(const TFieldDefs& pametova, TFieldDefs& dbf) {
-  dbf.Assign(pametova);
+void newDbfFieldDefs(const TFieldDefs& memory_defs, TFieldDefs& dbf) {
+  dbf.Assign(memory_defs);
   for (int i = 0; i < dbf.Count(); ++i) {
-    TFieldDef& definice = dbf[i];
-    if (definice.DataType() == ftString && definice.Size() > kNejdelsiZnakovePole) {
-      definice.SetDataType(ftMemo);
-      definice.SetSize(0);
+    TFieldDef& definition = dbf[i];
+    if (definition.DataType() == ftString && definition.Size() > kLongestTextField) {
+      definition.SetDataType(ftMemo);
+      definition.SetSize(0);
     }
   }
 }
 
-void KopirujDoNoveDbf(TDataSet& dotaz, TDsDatabase& slozka, const std::string& tabulka,
-                      const TPrubehKopie& prubeh) {
-  VytvorSlozku(slozka.DatabaseName());
-  TDsMemTable pametova;
-  pametova.CopyFromDataSet(dotaz, 0, cmReplace);
-  if (!pametova.Active()) pametova.Open();
+void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::string& table_name,
+                  const CopyProgress& on_progress) {
+  CreateFolder(target_folder.DatabaseName());
+  TDsMemTable memory_defs;
+  memory_defs.CopyFromDataSet(source, 0, cmReplace);
+  if (!memory_defs.Active()) memory_defs.Open();
 
-  const fs::path cil = TablePath(slozka.DatabaseName(), tabulka);
+  const fs::path destination = TablePath(target_folder.DatabaseName(), table_name);
   // Held for the whole copy: another program that has the table open makes
   // this fail before anything is written, and cannot open it until we end.
-  SharedFile stara;
-  if (fs::exists(cil) && !stara.Open(cil.string(), FileAccess::kRead, FileShare::kExclusive)) {
+  SharedFile old_file;
+  if (fs::exists(destination) && !old_file.Open(destination.string(), FileAccess::kRead, FileShare::kExclusive)) {
     CheckDbfCode(kDbfCannotOpen);
   }
 
   TDsDbfTable dbf;
-  dbf.SetDatabase(&slozka);
-  dbf.SetTableName(NazevRozpracovane(tabulka));
+  dbf.SetDatabase(&target_folder);
+  dbf.SetTableName(unfinishedName(table_name));
   dbf.SetCodePage(ascii_ANSI);
   dbf.SetExclusive(true);
-  const fs::path rozpracovana = dbf.TablePathName();
+  const fs::path unfinished_path = dbf.TablePathName();
   try {
-    DefiniceNoveDbf(pametova.FieldDefs(), dbf.FieldDefs());
+    newDbfFieldDefs(memory_defs.FieldDefs(), dbf.FieldDefs());
     dbf.CreateTable();
     dbf.Open();
-    const int celkem = pametova.RecordCount();
-    int hotovo = 0;
-    for (pametova.First(); !pametova.Eof(); pametova.Next()) {
+    const int total_pages = memory_defs.RecordCount();
+    int done = 0;
+    for (memory_defs.First(); !memory_defs.Eof(); memory_defs.Next()) {
       dbf.Append();
-      KopirujZaznam(pametova, dbf, /*by_name=*/false);
+      KopirujZaznam(memory_defs, dbf, /*by_name=*/false);
       dbf.Post();
-      if (prubeh) prubeh(++hotovo, celkem);
+      if (on_progress) on_progress(++done, total_pages);
     }
-    const std::vector<int> memo_pole = PoleTypu(dbf, {ftMemo, ftBlob});
-    if (!memo_pole.empty()) ZapisMemo(dbf, pametova, memo_pole);
+    const std::vector<int> memo_fields = fieldOfType(dbf, {ftMemo, ftBlob});
+    if (!memo_fields.empty()) writeMemo(dbf, memory_defs, memo_fields);
     dbf.Close();
-    NahradSoubor(rozpracovana, cil);
+    replaceFile(unfinished_path, destination);
   } catch (...) {
     dbf.Close();
-    SmazRozpracovanou(rozpracovana);
+    deleteUnfinished(unfinished_path);
     throw;
   }
 }

@@ -18,57 +18,58 @@ namespace {
 
 // Text fields of every row in tarvol's code page; memos and other fields as
 // they are.
-void PrevedTextyDoKamenickeho(TDsMemTable& radky) {
-  for (radky.First(); !radky.Eof(); radky.Next()) {
-    radky.Edit();
-    for (int i = 0; i < radky.FieldCount(); ++i) {
-      TField& pole = radky.Fields()[i];
-      if (pole.DataType() == ftString && !pole.IsNull()) pole.SetAsString(DoKamenickeho(pole.AsString()));
+void convertTextsToKamenicky(TDsMemTable& row_set) {
+  for (row_set.First(); !row_set.Eof(); row_set.Next()) {
+    row_set.Edit();
+    for (int i = 0; i < row_set.FieldCount(); ++i) {
+      TField& field_name = row_set.Fields()[i];
+      if (field_name.DataType() == ftString && !field_name.IsNull())
+        field_name.SetAsString(toKamenicky(field_name.AsString()));
     }
-    radky.Post();
+    row_set.Post();
   }
 }
 
 }  // namespace
 
-void DoTarvol(TAktualizace& a, const std::string& tabulka) {
-  TServerQuery dotaz(a.Spojeni);
-  dotaz.SetText(DotazNaTabulku(tabulka, SloupcePredani(a.Spojeni, tabulka)));
-  dotaz.Open();
-  FormatSettings().ShortDateFormat = kFormatDataDbf;
-  TDsMemTable radky;
-  radky.CopyFromDataSet(dotaz, 0, cmReplace);
-  if (!radky.Active()) radky.Open();
-  PrevedTextyDoKamenickeho(radky);
+void handOver(UpdateAction& a, const std::string& table_name) {
+  TServerQuery source(a.connection);
+  source.SetText(tableQuery(table_name, handOverColumns(a.connection, table_name)));
+  source.Open();
+  FormatSettings().ShortDateFormat = kDbfDateFormat;
+  TDsMemTable row_set;
+  row_set.CopyFromDataSet(source, 0, cmReplace);
+  if (!row_set.Active()) row_set.Open();
+  convertTextsToKamenicky(row_set);
 
-  TDsDbfTable soubor;
-  soubor.SetDatabase(&a.Slozka);
-  soubor.SetTableName(tabulka + ".dbf");
-  soubor.SetExclusive(true);
-  soubor.SetCodePage(ascii_ANSI);
-  soubor.Open();
-  soubor.EmptyTable();
-  const int celkem = radky.RecordCount();
-  int hotovo = 0;
-  for (radky.First(); !radky.Eof(); radky.Next()) {
-    soubor.Append();
-    KopirujZaznam(radky, soubor, /*by_name=*/true);
-    soubor.Post();
-    if (a.Prubeh) a.Prubeh(++hotovo, celkem);
+  TDsDbfTable file_name;
+  file_name.SetDatabase(&a.folder);
+  file_name.SetTableName(table_name + ".dbf");
+  file_name.SetExclusive(true);
+  file_name.SetCodePage(ascii_ANSI);
+  file_name.Open();
+  file_name.EmptyTable();
+  const int total_pages = row_set.RecordCount();
+  int done = 0;
+  for (row_set.First(); !row_set.Eof(); row_set.Next()) {
+    file_name.Append();
+    KopirujZaznam(row_set, file_name, /*by_name=*/true);
+    file_name.Post();
+    if (a.progress) a.progress(++done, total_pages);
   }
-  radky.Close();
-  soubor.Close();
-  dotaz.Close();
-  if (a.Interaktivni && a.Zprava) a.Zprava(ZpravaDokonceno(tabulka), TMsgIcon::Information);
+  row_set.Close();
+  file_name.Close();
+  source.Close();
+  if (a.interactive && a.report) a.report(doneMessage(table_name), MessageIcon::Information);
 }
 
-void SpustTarvol(const std::string& slozka) {
-  std::error_code chyba;
-  const std::filesystem::path vlastni = std::filesystem::current_path(chyba);
-  std::filesystem::current_path(slozka, chyba);
-  if (chyba) return;
-  SpustProgram(std::string("\"") + kProgramTarvol + "\" \"index\"", /*hidden=*/false, /*wait=*/true);
-  std::filesystem::current_path(vlastni, chyba);
+void startTarvol(const std::string& target_folder) {
+  std::error_code error_text;
+  const std::filesystem::path own_file = std::filesystem::current_path(error_text);
+  std::filesystem::current_path(target_folder, error_text);
+  if (error_text) return;
+  RunProgram(std::string("\"") + kTarvolProgram + "\" \"index\"", /*hidden=*/false, /*wait=*/true);
+  std::filesystem::current_path(own_file, error_text);
 }
 
 }  // namespace zarn

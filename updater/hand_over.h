@@ -7,27 +7,27 @@
 
 namespace zarn {
 
-struct TAktualizace;
+struct UpdateAction;
 
 // Refills "<tabulka>.dbf" of the DBF folder from the server table: every
 // column but id (for adresar also without lic_vnitro), text fields converted
-// by DoKamenickeho, the file emptied and the rows appended with their fields
+// by toKamenicky, the file emptied and the rows appended with their fields
 // matched by name; columns the file lacks are dropped, fields the server
 // lacks stay empty. Nothing is caught: a server error, a missing or locked
-// file reaches the caller. Shows ZpravaDokonceno in interactive runs.
-void DoTarvol(TAktualizace& a, const std::string& tabulka);
+// file reaches the caller. Shows doneMessage in interactive runs.
+void handOver(UpdateAction& a, const std::string& table_name);
 
 // The seed-trading program's name in its folder.
 #ifdef _WIN32
-inline constexpr char kProgramTarvol[] = "tarvol.exe";
+inline constexpr char kTarvolProgram[] = "tarvol.exe";
 #else
-inline constexpr char kProgramTarvol[] = "tarvol";
+inline constexpr char kTarvolProgram[] = "tarvol";
 #endif
 
 // Starts the seed-trading program with the argument "index" in the folder
-// `slozka` (made the working folder meanwhile) and waits until it ends; the
+// `target_folder` (made the working folder meanwhile) and waits until it ends; the
 // working folder is the same afterwards. A folder that cannot be entered or a
 // program that does not start is not reported: the hand-over itself is done.
-void SpustTarvol(const std::string& slozka);
+void startTarvol(const std::string& target_folder);
 
 }  // namespace zarn

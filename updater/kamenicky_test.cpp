@@ -7,7 +7,7 @@
 namespace zarn {
 namespace {
 
-TEST(DoKamenickeho, CzechLettersMoveToTheirDosPositions) {
+TEST(toKamenicky, CzechLettersMoveToTheirDosPositions) {
   struct Case {
     unsigned char windows;
     unsigned char kamenicky;
@@ -26,18 +26,18 @@ TEST(DoKamenickeho, CzechLettersMoveToTheirDosPositions) {
       {0xFF, 0xFF},  // dot above stays
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<unsigned char>(DoKamenickeho(std::string(1, static_cast<char>(c.windows)))[0]), c.kamenicky)
+    EXPECT_EQ(static_cast<unsigned char>(toKamenicky(std::string(1, static_cast<char>(c.windows)))[0]), c.kamenicky)
         << std::hex << int(c.windows);
   }
 }
 
-TEST(DoKamenickeho, AsciiStaysAndEveryByteMapsToOne) {
+TEST(toKamenicky, AsciiStaysAndEveryByteMapsToOne) {
   std::string ascii;
   for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
-  EXPECT_EQ(DoKamenickeho(ascii), ascii);
+  EXPECT_EQ(toKamenicky(ascii), ascii);
 
   const std::string word = Utf8ToWin1250("Černý ječmen, jarní");
-  const std::string dos = DoKamenickeho(word);
+  const std::string dos = toKamenicky(word);
   ASSERT_EQ(dos.size(), word.size());
   EXPECT_EQ(dos, std::string("\x80" "ern\x98" " je\x87men, jarn\xA1"));
 }

@@ -7,17 +7,17 @@
 #include "platform/format_settings.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/skin.h"
-#include "updater/zembu_form.h"
+#include "updater/updater_window.h"
 
 int main(int argc, char** argv) {
-  zarn::TApplication app(argc, argv);
+  zarn::Application app(argc, argv);
   // Files are opened by names relative to the program folder (zembu.ini,
   // ../Tarvol05.ini, data/), so that folder is the working folder however we
   // were started.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   zarn::InitFormatSettingsFromLocale();
   zarn::ApplySilverSkin(app);
-  zarn::TForm1 form(std::vector<std::string>(argv, argv + argc));
+  zarn::UpdaterWindow form(std::vector<std::string>(argv, argv + argc));
   form.move(form.screen()->availableGeometry().center() - form.rect().center());
   form.show();
   return app.exec();

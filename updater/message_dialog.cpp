@@ -2,11 +2,11 @@
 
 namespace zarn {
 
-void TMessageDialog::ShowMessage(QWidget* parent, const std::string& text, TMsgIcon icon) const {
-  TDotaz box;
+void MessageDialog::ShowMessage(QWidget* parent, const std::string& text, MessageIcon icon) const {
+  AppMessageBox box;
   box.Text = text;
-  box.Ikona = icon;
-  box.Titulek = caption_;
+  box.Icon = icon;
+  box.Caption = caption_;
   box.Execute(parent);
 }
 

@@ -1,5 +1,5 @@
-// TMessageDialog: the updater's message dialog, the shared box (so that tests
-// answer it through TScriptedDotaz) under a caption of the updater's own.
+// MessageDialog: the updater's message dialog, the shared box (so that tests
+// answer it through ScriptedMessageBox) under a caption of the updater's own.
 #pragma once
 
 #include <string>
@@ -10,14 +10,14 @@ class QWidget;
 
 namespace zarn {
 
-class TMessageDialog {
+class MessageDialog {
  public:
-  explicit TMessageDialog(std::string caption) : caption_(std::move(caption)) {}
+  explicit MessageDialog(std::string caption) : caption_(std::move(caption)) {}
 
-  const std::string& Caption() const { return caption_; }
+  const std::string& caption() const { return caption_; }
 
   // Shows `text` (Windows-1250) modally with `icon` and the one button "OK".
-  void ShowMessage(QWidget* parent, const std::string& text, TMsgIcon icon) const;
+  void ShowMessage(QWidget* parent, const std::string& text, MessageIcon icon) const;
 
  private:
   std::string caption_;

@@ -4,64 +4,63 @@
 #include <cctype>
 
 #include "platform/ini_file.h"
+#include "updater/stored_names.h"
 
 namespace zarn {
 
 namespace {
-constexpr char kSekce[] = "TForm1";
-constexpr char kLogOn[] = "LogON";
 }  // namespace
 
-std::string SlozkaZIni(std::string path) {
+std::string folderFromIni(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
 }
 
-TNastaveniZembu NactiNastaveniZembu(const std::string& zembu_ini) {
-  const TIniFile ini(zembu_ini);
-  TNastaveniZembu n;
-  n.EditIP_Text = ini.ReadString(kSekce, "EditIP_Text", "localhost");
-  n.EditCoDelat_Text = ini.ReadString(kSekce, "EditCoDelat_Text", "");
-  n.EditDoTarvol_Text = ini.ReadString(kSekce, "EditDoTarvol_Text", "");
-  n.EditCestaData_Text = SlozkaZIni(ini.ReadString(kSekce, "EditCestaData_Text", "data\\"));
+UpdaterSettings readUpdaterSettings(const std::string& updater_ini_path) {
+  const TIniFile ini(updater_ini_path);
+  UpdaterSettings n;
+  n.serverHost = ini.ReadString(stored::kUpdaterSection, stored::kServerKey, "localhost");
+  n.tablesToRun = ini.ReadString(stored::kUpdaterSection, stored::kTablesToRunKey, "");
+  n.handOverSwitch = ini.ReadString(stored::kUpdaterSection, stored::kHandOverKey, "");
+  n.dataFolder = folderFromIni(ini.ReadString(stored::kUpdaterSection, stored::kDataFolderKey, "data\\"));
 #ifdef _WIN32
-  n.TarvolCesta = "c:/tromix/tarvol";
+  n.tarvolFolder = "c:/tromix/tarvol";
 #else
-  n.TarvolCesta = SlozkaZIni(ini.ReadString(kSekce, "TarvolCesta", "../tarvol"));
+  n.tarvolFolder = folderFromIni(ini.ReadString(stored::kUpdaterSection, stored::kTarvolFolderKey, "../tarvol"));
 #endif
   return n;
 }
 
-TConnectionSettings SpojeniZembu(const TNastaveniZembu& nastaveni, const std::string& tarvol_ini) {
+TConnectionSettings connectionSettings(const UpdaterSettings& updater_settings, const std::string& tarvol_ini) {
   const TIniFile ini(tarvol_ini);
   TConnectionSettings s;
-  s.HostName = nastaveni.EditIP_Text;
+  s.HostName = updater_settings.serverHost;
   if (s.HostName == "localhost") {
     s.User = "root";
     s.Password.clear();
   }
-  s.HostName = ini.ReadString(kLogOn, "IP", s.HostName);
-  s.User = ini.ReadString(kLogOn, "User", s.User);
-  s.Password = ini.ReadString(kLogOn, "Password", s.Password);
-  s.Port = PortFromText(ini.ReadString(kLogOn, "SQLport", "3306"));
-  s.Database = ini.ReadString(kLogOn, "Database", "tarvol");
+  s.HostName = ini.ReadString(stored::kLogOnSection, stored::kLogOnHostKey, s.HostName);
+  s.User = ini.ReadString(stored::kLogOnSection, stored::kLogOnUserKey, s.User);
+  s.Password = ini.ReadString(stored::kLogOnSection, stored::kLogOnPasswordKey, s.Password);
+  s.Port = PortFromText(ini.ReadString(stored::kLogOnSection, stored::kLogOnSqlPortKey, "3306"));
+  s.Database = ini.ReadString(stored::kLogOnSection, stored::kLogOnDatabaseKey, "tarvol");
   s.Compress = true;
   return s;
 }
 
-bool JenNoveZArgumentu(const std::vector<std::string>& arguments) {
+bool onlyChangedFromArguments(const std::vector<std::string>& arguments) {
   if (arguments.size() < 2) return false;
-  std::string prvni = arguments[1];
-  for (char& c : prvni) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return prvni == "/JENNOVY";
+  std::string first_index = arguments[1];
+  for (char& c : first_index) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return first_index == "/JENNOVY";
 }
 
-std::vector<int> CislaTabulek(std::string_view co_delat) {
-  std::vector<int> cisla;
-  for (char cislice = '0'; cislice <= '7'; ++cislice) {
-    if (co_delat.find(cislice) != std::string_view::npos) cisla.push_back(cislice - '0');
+std::vector<int> tableNumbers(std::string_view tables_to_run) {
+  std::vector<int> numbers;
+  for (char digit_chars = '0'; digit_chars <= '7'; ++digit_chars) {
+    if (tables_to_run.find(digit_chars) != std::string_view::npos) numbers.push_back(digit_chars - '0');
   }
-  return cisla;
+  return numbers;
 }
 
 }  // namespace zarn

@@ -8,10 +8,10 @@
 namespace zarn {
 namespace {
 
-TEST(CislaTabulek, DigitsInAscendingOrderOnceEach) {
+TEST(tableNumbers, DigitsInAscendingOrderOnceEach) {
   struct Case {
     const char* text;
-    std::vector<int> cisla;
+    std::vector<int> numbers;
   };
   const Case cases[] = {
       {"", {}},
@@ -22,49 +22,49 @@ TEST(CislaTabulek, DigitsInAscendingOrderOnceEach) {
       {"a9b3", {3}},
       {"01234567", {0, 1, 2, 3, 4, 5, 6, 7}},
   };
-  for (const Case& c : cases) EXPECT_EQ(CislaTabulek(c.text), c.cisla) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(tableNumbers(c.text), c.numbers) << c.text;
 }
 
-TEST(JenNoveZArgumentu, FirstArgumentOnlyInAnyCase) {
-  EXPECT_FALSE(JenNoveZArgumentu({"zembu"}));
-  EXPECT_TRUE(JenNoveZArgumentu({"zembu", "/JENNOVY"}));
-  EXPECT_TRUE(JenNoveZArgumentu({"zembu", "/jennovy", "/neco"}));
-  EXPECT_TRUE(JenNoveZArgumentu({"zembu", "/JenNovy"}));
-  EXPECT_FALSE(JenNoveZArgumentu({"zembu", "/neco", "/JENNOVY"}));
-  EXPECT_FALSE(JenNoveZArgumentu({"zembu", "JENNOVY"}));
+TEST(onlyChangedFromArguments, FirstArgumentOnlyInAnyCase) {
+  EXPECT_FALSE(onlyChangedFromArguments({"zembu"}));
+  EXPECT_TRUE(onlyChangedFromArguments({"zembu", "/JENNOVY"}));
+  EXPECT_TRUE(onlyChangedFromArguments({"zembu", "/jennovy", "/neco"}));
+  EXPECT_TRUE(onlyChangedFromArguments({"zembu", "/JenNovy"}));
+  EXPECT_FALSE(onlyChangedFromArguments({"zembu", "/neco", "/JENNOVY"}));
+  EXPECT_FALSE(onlyChangedFromArguments({"zembu", "JENNOVY"}));
 }
 
-TEST(NactiNastaveniZembu, DefaultsWithoutAFile) {
+TEST(readUpdaterSettings, DefaultsWithoutAFile) {
   ScratchWorkingFolder folder("zembu_settings");
-  const TNastaveniZembu n = NactiNastaveniZembu();
-  EXPECT_EQ(n.EditIP_Text, "localhost");
-  EXPECT_EQ(n.EditCoDelat_Text, "");
-  EXPECT_FALSE(n.RezimPredani());
-  EXPECT_EQ(n.EditCestaData_Text, "data/");
-  EXPECT_EQ(n.TarvolCesta, "../tarvol");
+  const UpdaterSettings n = readUpdaterSettings();
+  EXPECT_EQ(n.serverHost, "localhost");
+  EXPECT_EQ(n.tablesToRun, "");
+  EXPECT_FALSE(n.handOverMode());
+  EXPECT_EQ(n.dataFolder, "data/");
+  EXPECT_EQ(n.tarvolFolder, "../tarvol");
 }
 
-TEST(NactiNastaveniZembu, StoredKeysWithEitherSeparator) {
+TEST(readUpdaterSettings, StoredKeysWithEitherSeparator) {
   ScratchWorkingFolder folder("zembu_settings");
   TIniFile ini("zembu.ini");
   ini.WriteString("TForm1", "EditCoDelat_Text", "10");
   ini.WriteString("TForm1", "EditDoTarvol_Text", "ANO");
   ini.WriteString("TForm1", "EditCestaData_Text", "..\\spolecne\\data\\");
   ini.WriteString("TForm1", "TarvolCesta", "..\\tromix/tarvol");
-  const TNastaveniZembu n = NactiNastaveniZembu();
-  EXPECT_EQ(n.EditCoDelat_Text, "10");
-  EXPECT_TRUE(n.RezimPredani());
-  EXPECT_EQ(n.EditCestaData_Text, "../spolecne/data/");
-  EXPECT_EQ(n.TarvolCesta, "../tromix/tarvol");
+  const UpdaterSettings n = readUpdaterSettings();
+  EXPECT_EQ(n.tablesToRun, "10");
+  EXPECT_TRUE(n.handOverMode());
+  EXPECT_EQ(n.dataFolder, "../spolecne/data/");
+  EXPECT_EQ(n.tarvolFolder, "../tromix/tarvol");
 
   ini.WriteString("TForm1", "EditDoTarvol_Text", "ano");
-  EXPECT_FALSE(NactiNastaveniZembu().RezimPredani());
+  EXPECT_FALSE(readUpdaterSettings().handOverMode());
 }
 
-TEST(SpojeniZembu, LocalhostIsRootUntilLogOnSaysOtherwise) {
+TEST(connectionSettings, LocalhostIsRootUntilLogOnSaysOtherwise) {
   ScratchWorkingFolder folder("zembu_settings");
-  TNastaveniZembu n;
-  TConnectionSettings s = SpojeniZembu(n);
+  UpdaterSettings n;
+  TConnectionSettings s = connectionSettings(n);
   EXPECT_EQ(s.HostName, "localhost");
   EXPECT_EQ(s.User, "root");
   EXPECT_EQ(s.Password, "");
@@ -72,8 +72,8 @@ TEST(SpojeniZembu, LocalhostIsRootUntilLogOnSaysOtherwise) {
   EXPECT_EQ(s.Database, "tarvol");
   EXPECT_TRUE(s.Compress);
 
-  n.EditIP_Text = "server";
-  EXPECT_EQ(SpojeniZembu(n).User, "");
+  n.serverHost = "server";
+  EXPECT_EQ(connectionSettings(n).User, "");
 
   TIniFile logon("../Tarvol05.ini");
   logon.WriteString("LogON", "IP", "10.0.0.5");
@@ -81,7 +81,7 @@ TEST(SpojeniZembu, LocalhostIsRootUntilLogOnSaysOtherwise) {
   logon.WriteString("LogON", "Password", "tajne");
   logon.WriteString("LogON", "SQLport", "3307");
   logon.WriteString("LogON", "Database", "tarvol2");
-  s = SpojeniZembu(n);
+  s = connectionSettings(n);
   EXPECT_EQ(s.HostName, "10.0.0.5");
   EXPECT_EQ(s.User, "pc12");
   EXPECT_EQ(s.Password, "tajne");
@@ -89,7 +89,7 @@ TEST(SpojeniZembu, LocalhostIsRootUntilLogOnSaysOtherwise) {
   EXPECT_EQ(s.Database, "tarvol2");
 
   logon.WriteString("LogON", "SQLport", "33o6");
-  EXPECT_ANY_THROW(SpojeniZembu(n));
+  EXPECT_ANY_THROW(connectionSettings(n));
 }
 
 }  // namespace

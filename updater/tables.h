@@ -8,12 +8,12 @@
 
 namespace zarn {
 
-inline constexpr std::array<const char*, 8> kTabulky = {"adresar", "cenik", "prace", "okres",
-                                                         "ku",      "dealertopc", "druh", "odruda"};
+inline constexpr std::array<const char*, 8> kTables = {"adresar", "cenik",      "prace", "okres",
+                                                       "ku",      "dealertopc", "druh",  "odruda"};
 
 // The table's name in capitals, as the messages and the progress label show
 // it. The names are plain ASCII.
-inline std::string Velkymi(std::string nazev) {
+inline std::string upperCase(std::string nazev) {
   for (char& c : nazev) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return nazev;
 }

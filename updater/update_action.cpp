@@ -17,60 +17,60 @@ namespace {
 
 // Keeps the short date format of the process and puts it back at the end of
 // the scope, however the action ends.
-class TUlozenyFormatData {
+class SavedDateFormat {
  public:
-  TUlozenyFormatData() : ulozeny_(FormatSettings().ShortDateFormat) {}
-  ~TUlozenyFormatData() { FormatSettings().ShortDateFormat = ulozeny_; }
-  TUlozenyFormatData(const TUlozenyFormatData&) = delete;
-  TUlozenyFormatData& operator=(const TUlozenyFormatData&) = delete;
+  SavedDateFormat() : saved_(FormatSettings().ShortDateFormat) {}
+  ~SavedDateFormat() { FormatSettings().ShortDateFormat = saved_; }
+  SavedDateFormat(const SavedDateFormat&) = delete;
+  SavedDateFormat& operator=(const SavedDateFormat&) = delete;
 
  private:
-  std::string ulozeny_;
+  std::string saved_;
 };
 
-void Zobraz(const TAktualizace& a, const std::string& text, TMsgIcon ikona) {
-  if (a.Zprava) a.Zprava(text, ikona);
+void Show(const UpdateAction& a, const std::string& text, MessageIcon icon_kind) {
+  if (a.report) a.report(text, icon_kind);
 }
 
-std::string DotazExportu(TAktualizace& a, const std::string& tabulka, bool vyber) {
-  if (tabulka == "prace") {
-    PrestavPraci(a.Spojeni);
-    return kDotazPrace;
+std::string exportStatement(UpdateAction& a, const std::string& table_name, bool selection_only) {
+  if (table_name == "prace") {
+    rebuildWorkTable(a.connection);
+    return kWorkTableQuery;
   }
-  return DotazNaTabulku(tabulka, SloupceExportu(a.Spojeni, tabulka, vyber));
+  return tableQuery(table_name, exportColumns(a.connection, table_name, selection_only));
 }
 
 }  // namespace
 
-std::string ZpravaObsazeno(const std::string& tabulka) {
-  return Utf8ToWin1250("Číselník " + Velkymi(tabulka) + " nelze aktualizovat. Je obsazen.");
+std::string busyMessage(const std::string& table_name) {
+  return Utf8ToWin1250("Číselník " + upperCase(table_name) + " nelze aktualizovat. Je obsazen.");
 }
 
-std::string ZpravaDokonceno(const std::string& tabulka) {
-  return Utf8ToWin1250("Aktualizace souboru " + Velkymi(tabulka) + " dokončena.");
+std::string doneMessage(const std::string& table_name) {
+  return Utf8ToWin1250("Aktualizace souboru " + upperCase(table_name) + " dokončena.");
 }
 
-void Aktualizuj(TAktualizace& a, const std::string& tabulka, bool vyber, bool do_tarvolu) {
-  TUlozenyFormatData format;
-  if (do_tarvolu) {
-    DoTarvol(a, tabulka);
+void exportTable(UpdateAction& a, const std::string& table_name, bool selection_only, bool hand_over) {
+  SavedDateFormat format;
+  if (hand_over) {
+    handOver(a, table_name);
     return;
   }
-  if (MaKontroluZmeny(tabulka)) {
-    TIniFile zembu(a.ZembuIni);
-    if (TabulkaBezeZmeny(a.Spojeni, tabulka, zembu) && a.JenNove) return;
+  if (hasChangeCheck(table_name)) {
+    TIniFile updater_ini(a.iniFile);
+    if (tableUnchanged(a.connection, table_name, updater_ini) && a.onlyChanged) return;
   }
-  TServerQuery dotaz(a.Spojeni);
-  dotaz.SetText(DotazExportu(a, tabulka, vyber));
-  dotaz.Open();
+  TServerQuery source(a.connection);
+  source.SetText(exportStatement(a, table_name, selection_only));
+  source.Open();
   try {
-    FormatSettings().ShortDateFormat = kFormatDataDbf;
-    KopirujDoNoveDbf(dotaz, a.Slozka, tabulka, a.Prubeh);
+    FormatSettings().ShortDateFormat = kDbfDateFormat;
+    copyToNewDbf(source, a.folder, table_name, a.progress);
   } catch (const std::exception&) {
-    Zobraz(a, ZpravaObsazeno(tabulka), TMsgIcon::Stop);
+    Show(a, busyMessage(table_name), MessageIcon::Stop);
   }
-  dotaz.Close();
-  if (a.Interaktivni) Zobraz(a, ZpravaDokonceno(tabulka), TMsgIcon::Information);
+  source.Close();
+  if (a.interactive) Show(a, doneMessage(table_name), MessageIcon::Information);
 }
 
 }  // namespace zarn

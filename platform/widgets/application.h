@@ -1,4 +1,4 @@
-// TApplication: the programs' QApplication. An error that escapes a handler
+// Application: the programs' QApplication. An error that escapes a handler
 // abandons that handler's action and is shown by the application's standard
 // error display (the shared box with the stop icon), and the program goes on,
 // as the windows' handlers expect.
@@ -8,11 +8,11 @@
 
 namespace zarn {
 
-class TApplication : public QApplication {
+class Application : public QApplication {
   Q_OBJECT
 
  public:
-  TApplication(int& argc, char** argv);
+  Application(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
 };

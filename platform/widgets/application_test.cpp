@@ -14,7 +14,7 @@ namespace {
 
 TEST(ApplicationTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
   TestApplication();
-  TScriptedDotaz script;
+  ScriptedMessageBox script;
   bool later_ran = false;
   QTimer::singleShot(0, [] { throw std::runtime_error("Table 'tarvol.zarnzada' doesn't exist"); });
   QTimer::singleShot(10, [&] { later_ran = true; });
@@ -22,20 +22,20 @@ TEST(ApplicationTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_TRUE(later_ran);
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].text, "Table 'tarvol.zarnzada' doesn't exist");
-  EXPECT_EQ(script.Shown()[0].icon, TMsgIcon::Stop);
+  EXPECT_EQ(script.Shown()[0].icon, MessageIcon::Stop);
 }
 
 TEST(ApplicationTest, WaitPointerLastsUntilRestoredOrTheScopeEnds) {
   TestApplication();
   ASSERT_EQ(QApplication::overrideCursor(), nullptr);
   try {
-    TWaitCursor wait;
+    WaitCursor wait;
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     throw std::runtime_error("abandoned");
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  TWaitCursor wait;
+  WaitCursor wait;
   wait.Restore();
   wait.Restore();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -1,4 +1,4 @@
-// Tpracuji: the small busy window shown while a longer piece of work runs.
+// BusyWindow: the small busy window shown while a longer piece of work runs.
 // A borderless box of 243 x 66 pixels without a title bar, centred on the
 // window that owns it, with a short text (two lines at most) and the moving
 // bar below it. The caller sets the text, shows it without modality, and
@@ -12,13 +12,13 @@ class QLabel;
 
 namespace zarn {
 
-class TGradientBar;
+class GradientBar;
 
-class Tpracuji : public QDialog {
+class BusyWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit Tpracuji(QWidget* parent = nullptr);
+  explicit BusyWindow(QWidget* parent = nullptr);
 
   // `text` is Windows-1250.
   void SetText(const std::string& text);
@@ -26,13 +26,13 @@ class Tpracuji : public QDialog {
 
   // Shows the window without modality, centred on its parent's window (on
   // the screen without one), brings it to the front and paints it at once.
-  void Ukaz();
+  void ShowNow();
 
-  TGradientBar* Bar() const { return bar_; }
+  GradientBar* Bar() const { return bar_; }
 
  private:
   QLabel* label_;
-  TGradientBar* bar_;
+  GradientBar* bar_;
 };
 
 }  // namespace zarn

@@ -17,9 +17,9 @@ TEST(BusyWindowTest, BorderlessBoxCentredOnItsOwnerWithAMovingBar) {
   QWidget owner;
   owner.setGeometry(100, 100, 800, 600);
   owner.show();
-  Tpracuji busy(&owner);
+  BusyWindow busy(&owner);
   busy.SetText(Utf8ToWin1250("Tarvol05 - kontrola nové verze"));
-  busy.Ukaz();
+  busy.ShowNow();
   EXPECT_EQ(busy.size(), QSize(243, 66));
   EXPECT_TRUE(busy.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_FALSE(busy.isModal());
@@ -35,7 +35,7 @@ TEST(BusyWindowTest, BorderlessBoxCentredOnItsOwnerWithAMovingBar) {
 
 TEST(BusyWindowTest, BandStartsAgainAtTheLeftAfterCrossingTheBar) {
   TestApplication();
-  TGradientBar bar;
+  GradientBar bar;
   bar.resize(161, 14);
   int wrapped_to = 1;
   for (int i = 0; i < 200 && wrapped_to > 0; ++i) {

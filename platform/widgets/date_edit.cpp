@@ -22,8 +22,7 @@ std::optional<TDateTime> ParseDate(const QString& text) {
 
 }  // namespace
 
-TDateEdit::TDateEdit(QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
+DateEdit::DateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
   button_->setText(QStringLiteral("\u25BE"));
   button_->setFocusPolicy(Qt::NoFocus);
   button_->setToolTip(QStringLiteral("Kalendář"));
@@ -34,24 +33,22 @@ TDateEdit::TDateEdit(QWidget* parent)
   layout->addWidget(button_);
   setFocusProxy(edit_);
   edit_->installEventFilter(this);
-  connect(button_, &QToolButton::clicked, this, &TDateEdit::ShowCalendar);
+  connect(button_, &QToolButton::clicked, this, &DateEdit::ShowCalendar);
   connect(edit_, &QLineEdit::textChanged, this, [this] {
     MarkValidity();
     if (IsValid()) emit DateChanged(Date());
   });
 }
 
-TDateTime TDateEdit::Date() const { return ParseDate(edit_->text()).value_or(0.0); }
+TDateTime DateEdit::Date() const { return ParseDate(edit_->text()).value_or(0.0); }
 
-void TDateEdit::SetDate(TDateTime value) {
-  edit_->setText(value == 0 ? QString() : FromWin1250(DateToStr(value)));
-}
+void DateEdit::SetDate(TDateTime value) { edit_->setText(value == 0 ? QString() : FromWin1250(DateToStr(value))); }
 
-bool TDateEdit::IsEmpty() const { return edit_->text().trimmed().isEmpty(); }
+bool DateEdit::IsEmpty() const { return edit_->text().trimmed().isEmpty(); }
 
-bool TDateEdit::IsValid() const { return IsEmpty() || ParseDate(edit_->text()).has_value(); }
+bool DateEdit::IsValid() const { return IsEmpty() || ParseDate(edit_->text()).has_value(); }
 
-void TDateEdit::MarkValidity() {
+void DateEdit::MarkValidity() {
   const bool invalid = !IsValid();
   if (edit_->property("invalidDate").toBool() == invalid) return;
   edit_->setProperty("invalidDate", invalid);
@@ -59,7 +56,7 @@ void TDateEdit::MarkValidity() {
   edit_->style()->polish(edit_);
 }
 
-void TDateEdit::ShowCalendar() {
+void DateEdit::ShowCalendar() {
   auto* popup = new QWidget(this, Qt::Popup);
   popup->setAttribute(Qt::WA_DeleteOnClose);
   calendar_ = new QCalendarWidget(popup);
@@ -71,21 +68,21 @@ void TDateEdit::ShowCalendar() {
   auto* layout = new QVBoxLayout(popup);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(calendar_);
-  connect(calendar_, &QCalendarWidget::clicked, this, &TDateEdit::CalendarPicked);
-  connect(calendar_, &QCalendarWidget::activated, this, &TDateEdit::CalendarPicked);
+  connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::CalendarPicked);
+  connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::CalendarPicked);
   connect(popup, &QObject::destroyed, this, [this] { calendar_ = nullptr; });
   popup->move(mapToGlobal(QPoint(0, height())));
   popup->show();
   calendar_->setFocus();
 }
 
-void TDateEdit::CalendarPicked(const QDate& date) {
+void DateEdit::CalendarPicked(const QDate& date) {
   SetDate(EncodeDate(date.year(), date.month(), date.day()));
   if (calendar_ != nullptr) calendar_->window()->close();
   edit_->setFocus();
 }
 
-bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::FocusOut &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && calendar_ == nullptr)
     emit Exited();

@@ -1,4 +1,4 @@
-// TDateEdit: a date field with a calendar drop-down. The text is a date in the
+// DateEdit: a date field with a calendar drop-down. The text is a date in the
 // process-wide short date format; the value is a TDateTime whose zero date
 // stands for "no date" and shows as an empty field. Text that is not a date
 // stays in the field (nothing typed is thrown away) and is marked until it is
@@ -15,11 +15,11 @@ class QToolButton;
 
 namespace zarn {
 
-class TDateEdit : public QWidget {
+class DateEdit : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TDateEdit(QWidget* parent = nullptr);
+  explicit DateEdit(QWidget* parent = nullptr);
 
   // The date of the text; 0 when the field is empty or does not hold a date.
   TDateTime Date() const;

@@ -24,7 +24,7 @@ class DateEditTest : public ::testing::Test {
 };
 
 TEST_F(DateEditTest, ShowsTheShortDateAndReadsTypedDates) {
-  TDateEdit edit;
+  DateEdit edit;
   edit.SetDate(EncodeDate(2006, 3, 5));
   EXPECT_EQ(edit.Edit()->text(), "5.3.2006");
   edit.Edit()->setText("10.11.1999");
@@ -33,7 +33,7 @@ TEST_F(DateEditTest, ShowsTheShortDateAndReadsTypedDates) {
 }
 
 TEST_F(DateEditTest, ZeroDateIsAnEmptyFieldAndBadTextIsKeptButMarked) {
-  TDateEdit edit;
+  DateEdit edit;
   edit.SetDate(0);
   EXPECT_TRUE(edit.IsEmpty());
   EXPECT_EQ(edit.Date(), 0);
@@ -47,11 +47,11 @@ TEST_F(DateEditTest, ZeroDateIsAnEmptyFieldAndBadTextIsKeptButMarked) {
 }
 
 TEST_F(DateEditTest, CalendarOpensOnTheFieldsDateAndAPickedDayIsTaken) {
-  TDateEdit edit;
+  DateEdit edit;
   edit.show();
   edit.SetDate(EncodeDate(2006, 3, 5));
   TDateTime changed = -1;
-  QObject::connect(&edit, &TDateEdit::DateChanged, [&](TDateTime d) { changed = d; });
+  QObject::connect(&edit, &DateEdit::DateChanged, [&](TDateTime d) { changed = d; });
   edit.Button()->click();
   ASSERT_NE(edit.Calendar(), nullptr);
   EXPECT_EQ(edit.Calendar()->selectedDate(), QDate(2006, 3, 5));
@@ -64,13 +64,13 @@ TEST_F(DateEditTest, CalendarOpensOnTheFieldsDateAndAPickedDayIsTaken) {
 
 TEST_F(DateEditTest, LeavingTheFieldIsReportedOnce) {
   QWidget window;
-  auto* date = new TDateEdit(&window);
+  auto* date = new DateEdit(&window);
   auto* next = new QLineEdit(&window);
   next->move(0, 40);
   window.show();
   QApplication::setActiveWindow(&window);
   int exits = 0;
-  QObject::connect(date, &TDateEdit::Exited, [&] { ++exits; });
+  QObject::connect(date, &DateEdit::Exited, [&] { ++exits; });
   date->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), date->Edit());
   next->setFocus();

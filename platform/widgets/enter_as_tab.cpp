@@ -16,11 +16,9 @@ bool IsEditField(const QWidget* widget) {
 
 }  // namespace
 
-TEnterAsTab::TEnterAsTab(QWidget* window) : QObject(window), window_(window) {
-  qApp->installEventFilter(this);
-}
+EnterAsTab::EnterAsTab(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
 
-bool TEnterAsTab::eventFilter(QObject* watched, QEvent* event) {
+bool EnterAsTab::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;

@@ -29,7 +29,7 @@ TEST(EnterAsTabTest, EnterMovesOnFromEditFieldsOnlyInItsWindow) {
   for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(memo),
                      static_cast<QWidget*>(button)})
     layout->addWidget(w);
-  new TEnterAsTab(&window);
+  new EnterAsTab(&window);
   window.show();
   QApplication::setActiveWindow(&window);
   first->setFocus();

@@ -1,13 +1,13 @@
-// TFormStorage: keeps chosen control properties of a window in an INI file.
-// The section is the window's class name, the key is the control's name, an
-// underscore and the property's name ("EditIP_Text"), and the value is the
-// property as text (check boxes "True" or "False"). Installed on a window, it
-// puts the stored values back into the controls when the window is shown,
-// before the window's own show handling runs, and writes them when the window
-// is hidden (closed).
+// FormStorage: keeps chosen control properties of a window in an INI file.
+// The section and every key are given by the program (its stored names, such
+// as "[TFmozno]" and "EditIP_Text"); the value is the property as text (check
+// boxes "True" or "False"). Installed on a window, it puts the stored values
+// back into the controls when the window is shown, before the window's own
+// show handling runs, and writes them when the window is hidden (closed).
 #pragma once
 
 #include <QObject>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,26 +15,42 @@ class QWidget;
 
 namespace zarn {
 
-class TFormStorage : public QObject {
+// Which property of a control is stored: the text of a line edit, combo box
+// or plain text box; the check of a check box or other checkable button; the
+// caption of a label, button or group box.
+enum class StoredProperty { Text, Checked, Caption };
+
+// One stored value: the control, its property and the key it is stored under.
+struct StoredControl {
+  QObject* control;
+  StoredProperty property;
+  std::string key;
+};
+
+// The keys of a window's position and size.
+struct PlacementKeys {
+  std::string left;
+  std::string top;
+  std::string width;
+  std::string height;
+};
+
+class FormStorage : public QObject {
   Q_OBJECT
 
  public:
-  // `form` owns the storage. The section is the class name of `form` without
-  // its namespace ("TForm1"); `ini_file_name` is opened relative to the
-  // working folder.
-  explicit TFormStorage(QWidget* form, std::string ini_file_name = "zarn.ini");
+  // `form` owns the storage; `section` is the stored section name;
+  // `ini_file_name` is opened relative to the working folder.
+  FormStorage(QWidget* form, std::string section, std::string ini_file_name = "zarn.ini");
 
   const std::string& IniFileName() const { return ini_file_name_; }
   const std::string& IniSection() const { return section_; }
-  void SetIniSection(std::string section) { section_ = std::move(section); }
 
-  // The stored properties, each "ControlName.Property". The properties are
-  // "Text" (line edits, combo boxes, plain text boxes), "Checked" (check boxes
-  // and other checkable buttons) and "Caption" (labels, buttons, group boxes).
-  std::vector<std::string> StoredProps;
-  // Also keep the window's position (keys "Left" and "Top") and, for a window
-  // that can be resized, its size ("Width", "Height").
-  bool StorePlacement = false;
+  // The stored values, written in this order.
+  std::vector<StoredControl> StoredControls;
+  // When set, also keep the window's position (keys `left` and `top`) and,
+  // for a window that can be resized, its size (`width`, `height`).
+  std::optional<PlacementKeys> StoredPlacement;
 
   // Reads every stored property into its control; a key that is absent leaves
   // the control as it is. Texts are Windows-1250 in the file.
@@ -50,9 +66,5 @@ class TFormStorage : public QObject {
   std::string ini_file_name_;
   std::string section_;
 };
-
-// The key under which a control's property is stored: "EditIP" and "Text"
-// give "EditIP_Text".
-std::string StorageKey(const std::string& control, const std::string& property);
 
 }  // namespace zarn

@@ -8,19 +8,19 @@ namespace {
 constexpr int kStepPixels = 3;
 }  // namespace
 
-TGradientBar::TGradientBar(QWidget* parent) : QWidget(parent) {
+GradientBar::GradientBar(QWidget* parent) : QWidget(parent) {
   timer_.setInterval(30);
-  connect(&timer_, &QTimer::timeout, this, &TGradientBar::Step);
+  connect(&timer_, &QTimer::timeout, this, &GradientBar::Step);
   setMinimumHeight(10);
 }
 
-void TGradientBar::Step() {
+void GradientBar::Step() {
   offset_ += kStepPixels;
   if (offset_ > width()) offset_ = -gradient_width_;
   update();
 }
 
-void TGradientBar::paintEvent(QPaintEvent*) {
+void GradientBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect frame = rect().adjusted(0, 0, -1, -1);
   painter.fillRect(rect(), QColor(0xE6E9EF));
@@ -33,8 +33,8 @@ void TGradientBar::paintEvent(QPaintEvent*) {
   painter.drawRect(frame);
 }
 
-void TGradientBar::showEvent(QShowEvent*) { timer_.start(); }
+void GradientBar::showEvent(QShowEvent*) { timer_.start(); }
 
-void TGradientBar::hideEvent(QHideEvent*) { timer_.stop(); }
+void GradientBar::hideEvent(QHideEvent*) { timer_.stop(); }
 
 }  // namespace zarn

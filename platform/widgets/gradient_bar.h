@@ -1,4 +1,4 @@
-// TGradientBar: the moving bar of the busy window. A band of colour (the
+// GradientBar: the moving bar of the busy window. A band of colour (the
 // gradient) travels from left to right across the bar, one step per tick, and
 // starts again at the left, to show that work goes on.
 #pragma once
@@ -8,11 +8,11 @@
 
 namespace zarn {
 
-class TGradientBar : public QWidget {
+class GradientBar : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TGradientBar(QWidget* parent = nullptr);
+  explicit GradientBar(QWidget* parent = nullptr);
 
   // Width of the travelling band in pixels (50 unless set).
   void SetGradientWidth(int pixels) { gradient_width_ = pixels; }

@@ -1,4 +1,4 @@
-// The shared message box (`dotaz`): every question and notice of the programs
+// The shared message box (`AppMessageBox`): every question and notice of the programs
 // goes through it, so that tests can answer it without a person.
 #pragma once
 
@@ -10,30 +10,30 @@ class QWidget;
 
 namespace zarn {
 
-enum class TMsgIcon { Help, Information, Stop, Warning };
+enum class MessageIcon { Help, Information, Stop, Warning };
 
 // The results a modal window gives back, with the platform's numbers.
-enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrNo = 7 };
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrNo = 7 };
 
 // One use of the box: the caller sets the text, one or two buttons with their
 // captions and an icon, then calls Execute. All texts are Windows-1250.
-class TDotaz {
+class AppMessageBox {
  public:
-  TDotaz();
+  AppMessageBox();
 
   std::string Text;
-  std::string Titulek;    // window caption, "Tarvol05" unless set
-  int PocetTlacitek = 1;  // number of buttons, 1 or 2
-  std::string Tlacitko1;  // "OK" unless set
-  std::string Tlacitko2;  // "Zpět" unless set
-  TMsgIcon Ikona = TMsgIcon::Information;
+  std::string Caption;       // window caption, "Tarvol05" unless set
+  int ButtonCount = 1;       // number of buttons, 1 or 2
+  std::string FirstButton;   // "OK" unless set
+  std::string SecondButton;  // "Zpět" unless set
+  MessageIcon Icon = MessageIcon::Information;
 
   // Shows the box modally with its caption, centred on `parent`'s
   // window (on the screen without one). The first button gives mrOk, the
   // second mrNo; Escape or the title bar's close button give mrCancel. While
-  // a TScriptedDotaz exists no window opens: the box is recorded and answered
+  // a ScriptedMessageBox exists no window opens: the box is recorded and answered
   // from the script.
-  TModalResult Execute(QWidget* parent) const;
+  ModalResult Execute(QWidget* parent) const;
 };
 
 // The application's standard error display: `message` (Windows-1250) in the
@@ -41,9 +41,9 @@ class TDotaz {
 void ShowApplicationError(QWidget* parent, const std::string& message);
 
 // What one box would have shown, as a scripted answer records it.
-struct TDotazShown {
+struct ShownMessageBox {
   std::string text;
-  TMsgIcon icon = TMsgIcon::Information;
+  MessageIcon icon = MessageIcon::Information;
   std::vector<std::string> buttons;  // captions, in order
 };
 
@@ -51,22 +51,22 @@ struct TDotazShown {
 // from `answers` in order instead of being shown; once the answers run out a
 // box is answered mrCancel, as if the person had closed it. Only one script
 // may be active at a time.
-class TScriptedDotaz {
+class ScriptedMessageBox {
  public:
-  explicit TScriptedDotaz(std::deque<TModalResult> answers = {});
-  ~TScriptedDotaz();
-  TScriptedDotaz(const TScriptedDotaz&) = delete;
-  TScriptedDotaz& operator=(const TScriptedDotaz&) = delete;
+  explicit ScriptedMessageBox(std::deque<ModalResult> answers = {});
+  ~ScriptedMessageBox();
+  ScriptedMessageBox(const ScriptedMessageBox&) = delete;
+  ScriptedMessageBox& operator=(const ScriptedMessageBox&) = delete;
 
-  const std::vector<TDotazShown>& Shown() const { return shown_; }
+  const std::vector<ShownMessageBox>& Shown() const { return shown_; }
   size_t AnswersLeft() const { return answers_.size(); }
 
  private:
-  friend class TDotaz;
-  TModalResult Answer(const TDotaz& box);
+  friend class AppMessageBox;
+  ModalResult Answer(const AppMessageBox& box);
 
-  std::deque<TModalResult> answers_;
-  std::vector<TDotazShown> shown_;
+  std::deque<ModalResult> answers_;
+  std::vector<ShownMessageBox> shown_;
 };
 
 }  // namespace zarn

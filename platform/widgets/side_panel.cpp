@@ -17,8 +17,11 @@ namespace {
 constexpr int kSlideIntervalMs = 10;
 }  // namespace
 
-TSidePanel::TSidePanel(Edge edge, const std::string& title, QWidget* parent)
-    : QFrame(parent), edge_(edge), header_(new QWidget(this)), content_(new QWidget(this)),
+SidePanel::SidePanel(Edge edge, const std::string& title, QWidget* parent)
+    : QFrame(parent),
+      edge_(edge),
+      header_(new QWidget(this)),
+      content_(new QWidget(this)),
       pin_(new QToolButton(header_)) {
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
@@ -39,20 +42,20 @@ TSidePanel::TSidePanel(Edge edge, const std::string& title, QWidget* parent)
   layout->addWidget(header_);
   layout->addWidget(content_, 1);
   slide_timer_.setInterval(kSlideIntervalMs);
-  connect(&slide_timer_, &QTimer::timeout, this, &TSidePanel::SlideStep);
+  connect(&slide_timer_, &QTimer::timeout, this, &SidePanel::SlideStep);
   parent->installEventFilter(this);
   SetCurrentWidth(kBarWidth);
 }
 
-void TSidePanel::Pop(bool animate) {
+void SidePanel::Pop(bool animate) {
   raise();
   SlideTo(pop_width_, animate);
 }
 
-void TSidePanel::Push(bool animate) { SlideTo(kBarWidth, animate); }
+void SidePanel::Push(bool animate) { SlideTo(kBarWidth, animate); }
 
 // Sets the width to reach and goes there at once, or starts the steps.
-void TSidePanel::SlideTo(int target, bool animate) {
+void SidePanel::SlideTo(int target, bool animate) {
   target_ = target;
   if (animate && step_ > 0) {
     slide_timer_.start();
@@ -60,25 +63,27 @@ void TSidePanel::SlideTo(int target, bool animate) {
   }
   slide_timer_.stop();
   SetCurrentWidth(target_);
-  if (target_ > kBarWidth) emit Poped();
+  if (target_ > kBarWidth)
+    emit PoppedOut();
   else emit Pushed();
 }
 
-void TSidePanel::SetStayOn(bool pinned) { pin_->setChecked(pinned); }
+void SidePanel::SetStayOn(bool pinned) { pin_->setChecked(pinned); }
 
-bool TSidePanel::StayOn() const { return pin_->isChecked(); }
+bool SidePanel::StayOn() const { return pin_->isChecked(); }
 
 // One step of a slide towards target_; the last step lands exactly on it.
-void TSidePanel::SlideStep() {
+void SidePanel::SlideStep() {
   const int next = width_ < target_ ? std::min(width_ + step_, target_) : std::max(width_ - step_, target_);
   SetCurrentWidth(next);
   if (width_ != target_) return;
   slide_timer_.stop();
-  if (target_ > kBarWidth) emit Poped();
+  if (target_ > kBarWidth)
+    emit PoppedOut();
   else emit Pushed();
 }
 
-void TSidePanel::SetCurrentWidth(int pixels) {
+void SidePanel::SetCurrentWidth(int pixels) {
   width_ = pixels;
   const bool open = width_ > kBarWidth;
   header_->setVisible(open);
@@ -90,29 +95,29 @@ void TSidePanel::SetCurrentWidth(int pixels) {
 
 // A panel wider than its parent is cut to the parent's width, so that its
 // far side (with the list's first columns) is never pushed off the window.
-void TSidePanel::PlaceAtEdge() {
+void SidePanel::PlaceAtEdge() {
   const QWidget* area = parentWidget();
   const int shown = std::min(width_, std::max(area->width(), kBarWidth));
   const int x = edge_ == Edge::Left ? 0 : area->width() - shown;
   setGeometry(x, 0, shown, area->height());
 }
 
-bool TSidePanel::eventFilter(QObject* watched, QEvent* event) {
+bool SidePanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) PlaceAtEdge();
   return QFrame::eventFilter(watched, event);
 }
 
-void TSidePanel::mousePressEvent(QMouseEvent* event) {
+void SidePanel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && !Popped()) Pop();
   QFrame::mousePressEvent(event);
 }
 
-void TSidePanel::leaveEvent(QEvent* event) {
+void SidePanel::leaveEvent(QEvent* event) {
   if (Popped() && !StayOn()) Push();
   QFrame::leaveEvent(event);
 }
 
-void TSidePanel::paintEvent(QPaintEvent* event) {
+void SidePanel::paintEvent(QPaintEvent* event) {
   if (width_ > kBarWidth) {
     QFrame::paintEvent(event);
     return;

@@ -1,4 +1,4 @@
-// TSidePanel: a pop-out side panel. Collapsed it is a thin bar along the left
+// SidePanel: a pop-out side panel. Collapsed it is a thin bar along the left
 // or right edge of its parent; a click on the bar slides it out over the
 // parent's contents to its set width, and it slides back to the bar when the
 // mouse pointer leaves it, unless it is pinned (by its pin button or by the
@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace zarn {
 
-class TSidePanel : public QFrame {
+class SidePanel : public QFrame {
   Q_OBJECT
 
  public:
@@ -23,7 +23,7 @@ class TSidePanel : public QFrame {
   static constexpr int kBarWidth = 10;
 
   // `title` is Windows-1250. The panel starts collapsed.
-  TSidePanel(Edge edge, const std::string& title, QWidget* parent);
+  SidePanel(Edge edge, const std::string& title, QWidget* parent);
 
   // Width when slid out.
   void SetPopWidth(int pixels) { pop_width_ = pixels; }
@@ -46,11 +46,11 @@ class TSidePanel : public QFrame {
   int CurrentWidth() const { return width_; }
 
   // The area that holds the panel's controls; give it a layout.
-  QWidget* Obsah() const { return content_; }
+  QWidget* Content() const { return content_; }
   QToolButton* PinButton() const { return pin_; }
 
  signals:
-  void Poped();   // reached its full width
+  void PoppedOut();  // reached its full width
   void Pushed();  // back to the bar
 
  protected:

@@ -34,13 +34,13 @@ void DrawLine(QPainter& painter, int picture_width, const QString& text, int x, 
 
 }  // namespace
 
-TStartDialogTar::TStartDialogTar(QObject* owner) : QObject(owner), Verze(ZARN_VERSION_TEXT) {}
+SplashScreen::SplashScreen(QObject* owner) : QObject(owner), Version(ZARN_VERSION_TEXT) {}
 
-TStartDialogTar::~TStartDialogTar() { delete window_; }
+SplashScreen::~SplashScreen() { delete window_; }
 
-QWidget* TStartDialogTar::Okno() const { return window_.data(); }
+QWidget* SplashScreen::Window() const { return window_.data(); }
 
-QPixmap TStartDialogTar::SlozenyObraz() const {
+QPixmap SplashScreen::ComposedPicture() const {
   QPixmap picture = Bitmap.copy();
   if (picture.isNull()) return picture;
   QPainter painter(&picture);
@@ -48,25 +48,24 @@ QPixmap TStartDialogTar::SlozenyObraz() const {
   const int width = picture.width();
   DrawLine(painter, width, FromWin1250(Text1), Text1x, Text1y, SplashFont(25, true), Text1Color);
   DrawLine(painter, width, FromWin1250(Text2), Text2x, Text2y, SplashFont(15, false), Text2Color);
-  if (Vypisverze)
-    DrawLine(painter, width, QStringLiteral("Verze") + FromWin1250(Verze), 12, 10, SplashFont(7, false),
-             Text1Color);
+  if (ShowVersion)
+    DrawLine(painter, width, QStringLiteral("Verze") + FromWin1250(Version), 12, 10, SplashFont(7, false), Text1Color);
   return picture;
 }
 
-void TStartDialogTar::Zobraz() {
+void SplashScreen::Show() {
   delete window_;
   window_ = new QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  window_->setObjectName(QStringLiteral("StartDialogTar"));
+  window_->setObjectName(QStringLiteral("splashWindow"));
   window_->setAttribute(Qt::WA_DeleteOnClose, false);
-  const int frame = Ramecek == TRamecek::None ? 0 : kFramePixels;
-  if (Ramecek != TRamecek::None) {
+  const int frame = Frame == SplashFrame::None ? 0 : kFramePixels;
+  if (Frame != SplashFrame::None) {
     window_->setFrameShape(QFrame::Panel);
-    window_->setFrameShadow(Ramecek == TRamecek::Lowered ? QFrame::Sunken : QFrame::Raised);
+    window_->setFrameShadow(Frame == SplashFrame::Lowered ? QFrame::Sunken : QFrame::Raised);
     window_->setLineWidth(kFramePixels);
   }
   auto* picture = new QLabel(window_);
-  picture->setPixmap(SlozenyObraz());
+  picture->setPixmap(ComposedPicture());
   picture->setGeometry(frame, frame, Bitmap.width(), Bitmap.height());
   window_->setFixedSize(Bitmap.width() + 2 * frame, Bitmap.height() + 2 * frame);
   const QRect screen = QApplication::primaryScreen()->availableGeometry();
@@ -74,15 +73,15 @@ void TStartDialogTar::Zobraz() {
   window_->show();
   window_->repaint();
   QApplication::processEvents();
-  if (AutoZmiz) QTimer::singleShot(0, this, &TStartDialogTar::ZavriOkno);
+  if (AutoClose) QTimer::singleShot(0, this, &SplashScreen::CloseWindow);
 }
 
-void TStartDialogTar::Zmiz() {
-  if (AutoZmiz) return;
-  ZavriOkno();
+void SplashScreen::Close() {
+  if (AutoClose) return;
+  CloseWindow();
 }
 
-void TStartDialogTar::ZavriOkno() {
+void SplashScreen::CloseWindow() {
   if (OnClose) OnClose();
   delete window_;
   if (FreeOnClose) {

@@ -1,6 +1,6 @@
-// TStartDialogTar: the splash of a program. A component owned by a window; on
-// Zobraz it shows a borderless stay-on-top window centred on the screen with
-// a picture and up to three lines of text drawn onto it, and on Zmiz it closes
+// SplashScreen: the splash of a program. A component owned by a window; on
+// Show it shows a borderless stay-on-top window centred on the screen with
+// a picture and up to three lines of text drawn onto it, and on Close it closes
 // the window again (and, with FreeOnClose, deletes itself).
 #pragma once
 
@@ -17,17 +17,17 @@ namespace zarn {
 
 // The bevel around the picture; any frame makes the window 4 pixels wider and
 // 4 pixels higher than the picture.
-enum class TRamecek { None, Lowered, Raised };
+enum class SplashFrame { None, Lowered, Raised };
 
-class TStartDialogTar : public QObject {
+class SplashScreen : public QObject {
   Q_OBJECT
 
  public:
-  explicit TStartDialogTar(QObject* owner = nullptr);
-  ~TStartDialogTar() override;
+  explicit SplashScreen(QObject* owner = nullptr);
+  ~SplashScreen() override;
 
   QPixmap Bitmap;  // background; the window takes its size
-  TRamecek Ramecek = TRamecek::None;
+  SplashFrame Frame = SplashFrame::None;
   std::string Text1;  // Windows-1250; Tahoma 25 point bold
   std::string Text2;  // Windows-1250; Tahoma 15 point regular
   // Positions of the two lines (top left corner of the text). An x of 0
@@ -38,29 +38,29 @@ class TStartDialogTar : public QObject {
   QColor Text2Color = Qt::blue;
   // Also draw "Verze" and the program version at (12, 10), Tahoma 7 point,
   // in Text1Color.
-  bool Vypisverze = false;
+  bool ShowVersion = false;
   // The version text of the running program; the build's version unless set.
-  std::string Verze;
+  std::string Version;
   bool FreeOnClose = true;  // delete the component when the splash closes
-  bool AutoZmiz = false;    // close by itself once the application is idle
+  bool AutoClose = false;   // close by itself once the application is idle
   std::function<void()> OnClose;  // called just before the window closes
 
   // Builds and shows the window at once (painted before returning). With
-  // AutoZmiz the window closes by itself as soon as the event loop has no
+  // AutoClose the window closes by itself as soon as the event loop has no
   // input waiting.
-  void Zobraz();
-  // Closes the window (nothing happens with AutoZmiz set): calls OnClose when
+  void Show();
+  // Closes the window (nothing happens with AutoClose set): calls OnClose when
   // set, deletes the window, and with FreeOnClose deletes the component later
   // in the event loop after taking it from its owner.
-  void Zmiz();
+  void Close();
 
   // The picture with the texts drawn onto it, as the window shows it.
-  QPixmap SlozenyObraz() const;
+  QPixmap ComposedPicture() const;
   // The splash window while it is shown, else null.
-  QWidget* Okno() const;
+  QWidget* Window() const;
 
  private:
-  void ZavriOkno();
+  void CloseWindow();
 
   QPointer<QFrame> window_;
 };

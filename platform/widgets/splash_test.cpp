@@ -38,24 +38,24 @@ bool AnyInk(const QImage& image, const QRect& area) {
 }
 
 TEST_F(SplashTest, DefaultsAreThoseOfTheComponent) {
-  TStartDialogTar splash;
-  EXPECT_EQ(splash.Ramecek, TRamecek::None);
+  SplashScreen splash;
+  EXPECT_EQ(splash.Frame, SplashFrame::None);
   EXPECT_EQ(splash.Text1x, 0);
   EXPECT_EQ(splash.Text2y, 0);
   EXPECT_EQ(splash.Text1Color, QColor(Qt::blue));
   EXPECT_EQ(splash.Text2Color, QColor(Qt::blue));
-  EXPECT_FALSE(splash.Vypisverze);
+  EXPECT_FALSE(splash.ShowVersion);
   EXPECT_TRUE(splash.FreeOnClose);
-  EXPECT_FALSE(splash.AutoZmiz);
-  EXPECT_EQ(splash.Verze, ZARN_VERSION_TEXT);
+  EXPECT_FALSE(splash.AutoClose);
+  EXPECT_EQ(splash.Version, ZARN_VERSION_TEXT);
 }
 
 TEST_F(SplashTest, XOfZeroRightAlignsTwentyPixelsFromTheEdge) {
-  TStartDialogTar splash;
+  SplashScreen splash;
   splash.Bitmap = White();
   splash.Text1 = "Evidence";
   splash.Text1y = 200;
-  const QImage image = splash.SlozenyObraz().toImage();
+  const QImage image = splash.ComposedPicture().toImage();
   const int right = RightmostInk(image, 200, 250);
   EXPECT_LE(right, 500 - 20);
   EXPECT_GE(right, 500 - 20 - 4);  // the last glyph's side bearing
@@ -63,56 +63,56 @@ TEST_F(SplashTest, XOfZeroRightAlignsTwentyPixelsFromTheEdge) {
 }
 
 TEST_F(SplashTest, VersionLineIsDrawnOnlyWhenAsked) {
-  TStartDialogTar splash;
+  SplashScreen splash;
   splash.Bitmap = White();
   const QRect version_area(12, 10, 80, 12);
-  EXPECT_FALSE(AnyInk(splash.SlozenyObraz().toImage(), version_area));
-  splash.Vypisverze = true;
-  EXPECT_TRUE(AnyInk(splash.SlozenyObraz().toImage(), version_area));
+  EXPECT_FALSE(AnyInk(splash.ComposedPicture().toImage(), version_area));
+  splash.ShowVersion = true;
+  EXPECT_TRUE(AnyInk(splash.ComposedPicture().toImage(), version_area));
 }
 
 TEST_F(SplashTest, WindowTakesThePictureSizePlusFourWithAFrame) {
-  for (const auto& [frame, size] : {std::pair{TRamecek::None, QSize(500, 300)},
-                                    std::pair{TRamecek::Lowered, QSize(504, 304)}}) {
-    TStartDialogTar splash;
+  for (const auto& [frame, size] :
+       {std::pair{SplashFrame::None, QSize(500, 300)}, std::pair{SplashFrame::Lowered, QSize(504, 304)}}) {
+    SplashScreen splash;
     splash.FreeOnClose = false;
     splash.Bitmap = White();
-    splash.Ramecek = frame;
-    splash.Zobraz();
-    ASSERT_NE(splash.Okno(), nullptr);
-    EXPECT_TRUE(splash.Okno()->isVisible());
-    EXPECT_EQ(splash.Okno()->size(), size);
-    EXPECT_TRUE(splash.Okno()->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(splash.Okno()->windowFlags() & Qt::WindowStaysOnTopHint);
-    splash.Zmiz();
-    EXPECT_EQ(splash.Okno(), nullptr);
+    splash.Frame = frame;
+    splash.Show();
+    ASSERT_NE(splash.Window(), nullptr);
+    EXPECT_TRUE(splash.Window()->isVisible());
+    EXPECT_EQ(splash.Window()->size(), size);
+    EXPECT_TRUE(splash.Window()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(splash.Window()->windowFlags() & Qt::WindowStaysOnTopHint);
+    splash.Close();
+    EXPECT_EQ(splash.Window(), nullptr);
   }
 }
 
-TEST_F(SplashTest, ZmizCallsOnCloseAndFreesTheComponentFromItsOwner) {
+TEST_F(SplashTest, CloseCallsOnCloseAndFreesTheComponentFromItsOwner) {
   QObject owner;
-  QPointer<TStartDialogTar> splash = new TStartDialogTar(&owner);
+  QPointer<SplashScreen> splash = new SplashScreen(&owner);
   splash->Bitmap = White();
   int closed = 0;
   splash->OnClose = [&] { ++closed; };
-  splash->Zobraz();
-  splash->Zmiz();
+  splash->Show();
+  splash->Close();
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(owner.children().isEmpty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(splash.isNull());
 }
 
-TEST_F(SplashTest, AutoZmizIgnoresZmizAndClosesOnceIdle) {
-  TStartDialogTar splash;
+TEST_F(SplashTest, AutoCloseIgnoresCloseAndClosesOnceIdle) {
+  SplashScreen splash;
   splash.FreeOnClose = false;
-  splash.AutoZmiz = true;
+  splash.AutoClose = true;
   splash.Bitmap = White();
-  splash.Zobraz();
-  splash.Zmiz();
-  EXPECT_NE(splash.Okno(), nullptr);
+  splash.Show();
+  splash.Close();
+  EXPECT_NE(splash.Window(), nullptr);
   QCoreApplication::processEvents();
-  EXPECT_EQ(splash.Okno(), nullptr);
+  EXPECT_EQ(splash.Window(), nullptr);
 }
 
 }  // namespace

@@ -4,25 +4,25 @@
 
 namespace zarn {
 
-TSplitter::TSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent) {
+Splitter::Splitter(QWidget* parent) : QSplitter(Qt::Vertical, parent) {
   setHandleWidth(4);
   setChildrenCollapsible(false);
   setOpaqueResize(true);
 }
 
-void TSplitter::SetPanes(QWidget* upper, QWidget* lower) {
+void Splitter::SetPanes(QWidget* upper, QWidget* lower) {
   addWidget(upper);
   addWidget(lower);
   setStretchFactor(0, 1);
   setStretchFactor(1, 0);
 }
 
-int TSplitter::Position() const {
+int Splitter::Position() const {
   if (count() < 2 || widget(1)->isHidden()) return height();
   return sizes().at(0);
 }
 
-void TSplitter::SetPosition(int pixels) {
+void Splitter::SetPosition(int pixels) {
   if (count() < 2) return;
   if (pixels >= height()) {
     widget(1)->hide();

@@ -1,5 +1,5 @@
 // The application object that the window tests need: the programs' own
-// TApplication, created on first use, kept for the whole test program and
+// Application, created on first use, kept for the whole test program and
 // skinned like the programs. Tests run with
 // QT_QPA_PLATFORM=offscreen.
 #pragma once
@@ -14,7 +14,7 @@ inline QApplication& TestApplication() {
   static char name[] = "widget-test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
-    auto* created = new TApplication(argc, argv);
+    auto* created = new Application(argc, argv);
     ApplySilverSkin(*created);
     return created;
   }();

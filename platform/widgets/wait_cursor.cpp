@@ -4,11 +4,11 @@
 
 namespace zarn {
 
-TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
-TWaitCursor::~TWaitCursor() { Restore(); }
+WaitCursor::~WaitCursor() { Restore(); }
 
-void TWaitCursor::Restore() {
+void WaitCursor::Restore() {
   if (!active_) return;
   active_ = false;
   QApplication::restoreOverrideCursor();

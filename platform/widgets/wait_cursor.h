@@ -1,16 +1,16 @@
-// TWaitCursor: the database-wait pointer around server and file work. The
+// WaitCursor: the database-wait pointer around server and file work. The
 // pointer shows while the object lives (or until Restore), so an error that
 // abandons the work cannot leave the wait pointer behind.
 #pragma once
 
 namespace zarn {
 
-class TWaitCursor {
+class WaitCursor {
  public:
-  TWaitCursor();
-  ~TWaitCursor();
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
 
   // Shows the normal pointer again before the end of the scope; later calls
   // do nothing.

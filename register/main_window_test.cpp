@@ -1,0 +1,296 @@
+#include "register/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ini_file.h"
+#include "platform/widgets/delay.h"
+#include "platform/widgets/side_panel.h"
+#include "platform/widgets/splash.h"
+#include "platform/widgets/splitter.h"
+#include "platform/widgets/test_application.h"
+#include "platform/win1250.h"
+#include "register/code_list_picker.h"
+#include "register/record_form.h"
+#include "services/connection.h"
+#include "services/saved_filter.h"
+#include "services/workstation.h"
+
+namespace zarn {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Runs each test in a fresh program folder below a fresh parent folder, so
+// that "zarn.ini" and "../Tarvol05.ini" are the test's own.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApplication();
+    root = fs::temp_directory_path() / ("zarhla_test_" + std::to_string(QCoreApplication::applicationPid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "zarn");
+    previous = fs::current_path();
+    fs::current_path(root / "zarn");
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::remove_all(root);
+  }
+
+  fs::path root, previous;
+};
+
+// The menu bar as text: each menu title, then its items ("-" for a
+// separator, a shortcut after a tab, "[x]" for a check item).
+std::vector<QString> MenuText(const MainWindow& form) {
+  std::vector<QString> lines;
+  for (QAction* top : form.menuBar()->actions()) {
+    lines.push_back(top->text());
+    for (QAction* item : top->menu()->actions()) {
+      QString line = item->isSeparator() ? QStringLiteral("-") : QStringLiteral("  ") + item->text();
+      if (!item->shortcut().isEmpty()) line += QStringLiteral("\t") + item->shortcut().toString();
+      if (item->isCheckable()) line += QStringLiteral(" [x]");
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+TEST_F(MainWindowTest, MenusItemsAndShortcutsAreThoseOfTheRegister) {
+  MainWindow form(false);
+  const std::vector<QString> expected = {
+      U("Hlavní nabídka"),
+      U("  Nový doklad\tCtrl+N"),
+      U("  Opravit\tCtrl+O"),
+      U("-"),
+      U("  Konec"),
+      U("Servis"),
+      U("  Dvě řady tlačítek [x]"),
+      U("  Nastavení programu"),
+      U("-"),
+      U("  Smazat nastavení seznamu"),
+      U("  Kontrola nové verze"),
+      U("Pomoc"),
+      U("  O programu"),
+      U("Konec"),
+      U("  Opravdu"),
+  };
+  EXPECT_EQ(MenuText(form), expected);
+}
+
+TEST_F(MainWindowTest, ListContextMenuHoldsItsItemsInOrder) {
+  MainWindow form(false);
+  std::vector<QString> items;
+  for (QAction* item : form.listMenu->actions()) {
+    items.push_back(item->isSeparator() ? QStringLiteral("-") : item->text());
+    if (item->menu() != nullptr)
+      for (QAction* sub : item->menu()->actions()) items.push_back(QStringLiteral("  ") + sub->text());
+  }
+  const std::vector<QString> expected = {U("Setřídit podle sloupce"),
+                                         U("-"),
+                                         U("Hledat v seznamu"),
+                                         U("-"),
+                                         U("Export vybraných údajů do XLS"),
+                                         U("Tisk aktuálního seznamu"),
+                                         U("  Sestava"),
+                                         U("-"),
+                                         U("FILTR - přidat ="),
+                                         U("FILTR - přidat Od"),
+                                         U("FILTR - přidat Do"),
+                                         U("FILTR - zobrazit filtr"),
+                                         U("FILTR - smazat celý filtr"),
+                                         U("FILTR - smazat poslední")};
+  EXPECT_EQ(items, expected);
+}
+
+TEST_F(MainWindowTest, CaptionsSizesAndTheEmptyTotals) {
+  MainWindow form(false);
+  EXPECT_EQ(form.windowTitle(), U("Tarvol05 - Evidence licenčních poplatků"));
+  EXPECT_EQ(form.minimumSize(), QSize(790, 620));
+  EXPECT_EQ(form.size(), QSize(881, 663));
+  EXPECT_TRUE(form.listCaptionLabel->font().bold());
+  EXPECT_EQ(form.listCaptionLabel->text(), U("Seznam - Žadatelé"));
+  for (QLabel* total : {form.totalQuantityLabel, form.totalFeesLabel, form.totalPaidLabel})
+    EXPECT_EQ(total->text(), U("0,00"));
+  std::vector<QString> labels;
+  for (QLabel* label : form.findChildren<QLabel*>()) labels.push_back(label->text());
+  for (const char* caption : {"Množství", "Poplatky", "Zaplaceno", "Licenční poplatky", "Ovládání programu"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), U(caption)), labels.end()) << caption;
+  EXPECT_EQ(form.recordForm->tabs->tabText(0), U("  Základní údaje  "));
+  const std::pair<QPushButton*, const char*> buttons[] = {{form.recordForm->saveButton, "Zapsat"},
+                                                          {form.recordForm->backButton, "Zpět"},
+                                                          {form.recordForm->clearTextButton, "Smazat text"},
+                                                          {form.recordForm->deleteButton, "Zrušit"},
+                                                          {form.refreshButton, "aktualizovat"},
+                                                          {form.exitButton, "konec"},
+                                                          {form.recordForm->partnerPicker->takeButton(), "Převzít"},
+                                                          {form.recordForm->partnerPicker->backButton(), "Zpět"},
+                                                          {form.recordForm->priceListPicker->takeButton(), "Převzít"},
+                                                          {form.recordForm->priceListPicker->backButton(), "Zpět"}};
+  for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), U(caption));
+}
+
+TEST_F(MainWindowTest, ListAndRecordStatesMoveTheSplitterAndTheMenuItems) {
+  MainWindow form(false);
+  form.resize(1000, 800);
+  form.show();
+  const int height = form.splitter->height();
+  EXPECT_EQ(form.splitter->Position(), height);
+  EXPECT_FALSE(form.recordArea->isVisible());
+  EXPECT_TRUE(form.newRecordAction->isEnabled());
+
+  form.showRecordState();
+  EXPECT_TRUE(form.inRecordState());
+  EXPECT_EQ(form.splitter->Position(), height - 370);
+  EXPECT_TRUE(form.recordArea->isVisible());
+  EXPECT_FALSE(form.newRecordAction->isEnabled());
+  EXPECT_FALSE(form.editRecordAction->isEnabled());
+
+  form.showListState();
+  EXPECT_FALSE(form.inRecordState());
+  EXPECT_FALSE(form.recordArea->isVisible());
+  EXPECT_TRUE(form.editRecordAction->isEnabled());
+}
+
+TEST_F(MainWindowTest, TwoRowsOfButtonsAndTheSqueezedRecordForm) {
+  MainWindow form(false);
+  form.resize(1000, 800);
+  form.show();
+  EXPECT_EQ(form.controlPanel->height(), 57);
+  EXPECT_FALSE(form.secondButtonRow->isVisible());
+  form.twoButtonRowsAction->trigger();
+  EXPECT_EQ(form.controlPanel->height(), 94);
+  const auto reserved = form.secondButtonRow->findChildren<QPushButton*>();
+  ASSERT_EQ(reserved.size(), 8);
+  for (QPushButton* button : reserved) {
+    EXPECT_EQ(button->text(), U("není def."));
+    EXPECT_FALSE(button->isEnabled());
+  }
+  form.twoButtonRowsAction->trigger();
+  EXPECT_EQ(form.controlPanel->height(), 60);
+
+  // A record form shown less than 300 pixels high is hidden on a panel resize
+  // (the form's own least height would keep the splitter from going there).
+  form.recordForm->setMinimumSize(1, 1);
+  form.showRecordState();
+  form.layOutControlPanel();
+  EXPECT_TRUE(form.inRecordState());
+  form.splitter->SetPosition(form.splitter->height() - 250);
+  form.layOutControlPanel();
+  EXPECT_FALSE(form.inRecordState());
+}
+
+TEST_F(MainWindowTest, AboutShowsTheProgramVersion) {
+  MainWindow form(false);
+  ScriptedMessageBox script;
+  form.aboutAction->trigger();
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, "Verze " + FileVersion(""));
+  EXPECT_EQ(script.Shown()[0].icon, MessageIcon::Information);
+  EXPECT_EQ(script.Shown()[0].buttons, std::vector<std::string>{"OK"});
+}
+
+TEST_F(MainWindowTest, EveryCloseCommandClosesTheWindow) {
+  for (const char* how : {"exitMenuAction", "exitAction", "exitButton"}) {
+    MainWindow form(false);
+    form.show();
+    if (auto* item = form.findChild<QAction*>(QLatin1String(how)))
+      item->trigger();
+    else
+      form.exitButton->click();
+    EXPECT_FALSE(form.isVisible()) << how;
+  }
+}
+
+TEST_F(MainWindowTest, BackOfThePartnerListUnpinsAndSlidesItBack) {
+  MainWindow form(false);
+  form.setSidePanelWidths();
+  form.show();
+  form.partnerPanel->Pop(false);
+  form.partnerPanel->SetStayOn(true);
+  form.recordForm->partnerPicker->backButton()->click();
+  EXPECT_FALSE(form.partnerPanel->StayOn());
+  EXPECT_EQ(form.partnerPanel->CurrentWidth(), SidePanel::kBarWidth);
+}
+
+// Without zarn.ini and ../Tarvol05.ini the register connects to the local
+// server as root. Without code lists the start-up stops at their copy with the
+// DBF layer's error, and closes the splash so that the error can be read.
+TEST_F(MainWindowTest, StartUpWithoutSettingsAndWithoutCodeLists) {
+  ScriptedMessageBox script;
+  QElapsedTimer clock;
+  clock.start();
+  MainWindow form;
+  ASSERT_FALSE(form.splash.isNull());
+  EXPECT_TRUE(form.splash->Window()->isVisible());
+  const TConnectionSettings& server = form.connection.Settings();
+  EXPECT_EQ(server.HostName, "localhost");
+  EXPECT_EQ(server.User, "root");
+  EXPECT_EQ(server.Password, "");
+  EXPECT_EQ(server.Database, "tarvol");
+  EXPECT_EQ(server.Port, 3306);
+  EXPECT_EQ(form.workstationNumber, "00");
+  EXPECT_TRUE(form.checkVersion);
+  EXPECT_EQ(form.partnerPanel->PopWidth(), 455);
+  EXPECT_EQ(form.priceListPanel->PopWidth(), 385);
+  EXPECT_EQ(form.dataFolderDatabase.DatabaseName(), (fs::current_path() / "data").string());
+  EXPECT_GT(form.startTime, 0.0);
+  EXPECT_LT(form.startTime, 1.0);
+
+  AddFilterStep("zarhla", "where rok = 2006", "rok = 2006");
+  form.show();
+  while (!form.splash.isNull() && clock.elapsed() < 10000) Delay(50);
+  EXPECT_TRUE(form.splash.isNull());
+  EXPECT_TRUE(fs::is_directory("data"));
+  ASSERT_FALSE(script.Shown().empty());
+  EXPECT_EQ(script.Shown().back().icon, MessageIcon::Stop);
+  EXPECT_EQ(script.Shown().back().text, "Cannot open file");
+  EXPECT_EQ(form.filterSql, "");  // the saved filter is loaded after the code lists
+  EXPECT_FALSE(TIniFile("zarn.ini").ValueExists("Dnes", "Datum"));
+}
+
+TEST_F(MainWindowTest, StoredValuesOfZarnIniAreTakenAtStart) {
+  TIniFile ini("zarn.ini");
+  ini.WriteString("TForm1", "Label1_Caption", "123");
+  ini.WriteString("TFmozno", "EditcisloPC_Text", "07");
+  ini.WriteString("TFmozno", "suiCheckBoxTestVerze_Checked", "False");
+  ScriptedMessageBox script;
+  MainWindow form;
+  EXPECT_EQ(form.workstationNumber, "07");
+  EXPECT_FALSE(form.checkVersion);
+  EXPECT_EQ(form.startSettings.User, "root");
+  form.show();
+  EXPECT_EQ(form.centreCodeLabel->text(), U("123"));  // restored before the show handling
+}
+
+TEST_F(MainWindowTest, ClosingStoresTheCentreCodeAndForgettingTheListLayoutDeletesIt) {
+  for (bool forget : {false, true}) {
+    std::ofstream("zarn.slo") << "layout";
+    {
+      MainWindow form(false);
+      form.show();
+      if (forget)
+        form.forgetListLayoutAction->trigger();
+      else
+        form.close();
+      EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(TIniFile("zarn.ini").ReadString("TForm1", "Label1_Caption", ""), "999");
+    EXPECT_EQ(fs::exists("zarn.slo"), !forget);
+  }
+}
+
+}  // namespace
+}  // namespace zarn

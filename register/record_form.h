@@ -1,0 +1,123 @@
+// RecordForm: the register's record form, shown under the record list. It
+// edits one licence-fee record in the one-record buffer zarnzada.dbf, which
+// is made anew from the server row each time the form opens, fills the
+// applicant from the partner list and the crop data from the price list, and
+// saves through a script of statements: a new record is one insert, an edited
+// one is the delete of its row and the insert of the new one.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dbf/dbf_table/dbf_table.h"
+#include "platform/widgets/message_box.h"
+#include "register/code_list_picker.h"
+#include "services/script_runner.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zarn {
+
+class DateEdit;
+class RecordFieldLink;
+class RecordFormHost;
+
+class RecordForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RecordForm(RecordFormHost& host, QWidget* parent = nullptr);
+  ~RecordForm() override;
+
+  // "N" while a new record is open, "O" while an existing one is.
+  std::string mode;
+  TDsDbfTable recordBuffer;    // the edit buffer zarnzada.dbf
+  TScriptRunner scriptRunner;  // saves and deletes
+
+  // Menu "Nový doklad": a copy of the list's current record with today's date
+  // of entry (a blank record from an empty list).
+  void newRecord();
+  // Double click on a list row, menu "Opravit": the current record itself.
+  // Does nothing while the list is empty.
+  void editSelected();
+  void editRecord() { editSelected(); }
+  void openRecord();
+
+  void applicantLeft();
+  void quantityLeft();
+  void entryDateLeft();
+  void paymentDateLeft();
+  void pickApplicant();     // "<" beside "Žadatel"
+  void pickNomenclature();  // "<" beside "Nomenklatura"
+
+  void save();  // "Zapsat"
+  void insertNew();
+  void replaceEdited();
+  void writeRecord();
+  void back();          // "Zpět"
+  void clearText();     // "Smazat text"
+  void deleteRecord();  // "Zrušit"
+
+  QTabWidget* tabs;
+  QWidget* basicTab;  // "  Základní údaje  "
+  QLineEdit* applicantEdit;
+  QPushButton* pickApplicantButton;
+  QLineEdit* icoEdit;
+  QLineEdit* companyNameEdit;
+  QLineEdit* partnerCodeEdit;
+  QLineEdit* contractEdit;
+  QLineEdit* yearEdit;
+  QComboBox* periodCombo;
+  DateEdit* entryDateEdit;  // "Datum"
+  QLineEdit* lotEdit;
+  QLineEdit* nomenclatureEdit;
+  QPushButton* pickNomenclatureButton;
+  QLineEdit* seedNameEdit;
+  QLineEdit* cropEdit;
+  QLineEdit* cropNameEdit;
+  QLineEdit* varietyEdit;
+  QLineEdit* varietyNameEdit;
+  QLineEdit* gradeEdit;
+  QLineEdit* quantityEdit;  // "Množství"
+  QLineEdit* unitEdit;
+  QLineEdit* feeEdit;
+  QLineEdit* sumEdit;
+  QLineEdit* noteEdit;
+  QLineEdit* invoiceEdit;
+  DateEdit* paymentDateEdit;  // "Zaplacena"
+  QPushButton* saveButton;
+  QPushButton* backButton;
+  QPushButton* clearTextButton;
+  QPushButton* deleteButton;
+  // The contents of the partner and price-list panels; the panels own them.
+  QPointer<CodeListPicker> partnerPicker;
+  QPointer<CodeListPicker> priceListPicker;
+
+ private:
+  QWidget* buildApplicantGroup();
+  QWidget* buildCropGroup();
+  QWidget* buildAmountsGroup();
+  QLineEdit* addFieldEdit(QWidget* parent, const char* name, const char* field, bool read_only = false);
+  DateEdit* addDateEdit(QWidget* parent, const char* name, const char* field);
+  // Makes the buffer anew from the work query's row `id` (the list's current
+  // row) and fills it; a new record gets today's date of entry.
+  void prepareBuffer(const std::optional<std::string>& id);
+  // The 01.01.1900 rule of the two date fields.
+  void fixNoDate(const char* field);
+  // Asks in the shared box with "OK", "Zpět" and the help icon.
+  ModalResult ask(const char* utf8_text);
+  // Puts the buffer into edit mode unless it is being edited already.
+  void editBuffer();
+  std::string bufferId() const;
+
+  RecordFormHost& host_;
+  std::vector<RecordFieldLink*> fieldLinks_;
+};
+
+}  // namespace zarn
