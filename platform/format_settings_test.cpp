@@ -1,0 +1,44 @@
+#include "platform/format_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+namespace zarn {
+namespace {
+
+class LocaleChoiceTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    QLocale::setDefault(QLocale::c());
+    FormatSettings() = saved_;
+  }
+  const TFormatSettings saved_ = FormatSettings();
+};
+
+TEST_F(LocaleChoiceTest, NoLocaleGivesCzechFiguresAndCzechOrder) {
+  QLocale::setDefault(QLocale::c());
+  InitFormatSettingsFromLocale();
+  EXPECT_EQ(QLocale().language(), QLocale::Czech);
+  EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
+  EXPECT_EQ(FormatSettings().ThousandSeparator, '\xA0');
+  // Czech order: "Č" sorts between "C" and "D", not after "Z" as its bytes do.
+  QCollator collator;
+  EXPECT_LT(collator.compare(QString::fromUtf8("Čáslav"), QStringLiteral("Dačice")), 0);
+  EXPECT_LT(collator.compare(QStringLiteral("Cukrovar"), QString::fromUtf8("Čáslav")), 0);
+  // and "Ch" is a letter of its own after "H".
+  EXPECT_LT(collator.compare(QStringLiteral("Hodonín"), QStringLiteral("Cheb")), 0);
+}
+
+TEST_F(LocaleChoiceTest, ALocaleTheUserChoseIsKept) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  InitFormatSettingsFromLocale();
+  EXPECT_EQ(QLocale().language(), QLocale::English);
+  EXPECT_EQ(FormatSettings().DecimalSeparator, '.');
+  EXPECT_EQ(FormatSettings().ThousandSeparator, ',');
+}
+
+}  // namespace
+}  // namespace zarn
