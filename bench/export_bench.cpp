@@ -31,13 +31,16 @@
 namespace zarn {
 namespace {
 
-const char kDatabase[] = "zarn_exportbench";
 // The updater's query of the whole table: every column but `id`.
 const char kSelect[] =
     "select NOMENKLA,NAZEVOSIVA,MJ,NC,PC,DAN,KOEF,DRUH,ODRUDA,STUPEN,NAZ_DRU,NAZ_ODRU,DALSIROZDE,VAHAO,prace "
     "from cenik";
 
 long Rows() { return std::atol(bench::Env("ZARN_EXPORT_BENCH_ROWS", "1000000")); }
+
+// "zarn_exportbench", with the row count appended for other counts than the
+// default, so that a smaller table for profiling leaves the large one alone.
+const std::string kDatabase = Rows() == 1000000 ? "zarn_exportbench" : "zarn_exportbench_" + std::to_string(Rows());
 
 TConnectionSettings UpdaterSettings(const std::string& database) {
   TConnectionSettings settings = bench::ServerSettings(database);
@@ -52,20 +55,20 @@ void PrepareTable() {
   db.Settings() = UpdaterSettings("");
   db.Connect();
   db.RunConnectionSetup();
-  db.Execute(std::string("CREATE DATABASE IF NOT EXISTS ") + kDatabase + " CHARACTER SET cp1250");
-  db.Execute(std::string("CREATE TABLE IF NOT EXISTS ") + kDatabase + ".cenik LIKE tarvol.cenik");
-  const QueryResult count = db.Query(std::string("select count(*) from ") + kDatabase + ".cenik");
+  db.Execute("CREATE DATABASE IF NOT EXISTS " + kDatabase + " CHARACTER SET cp1250");
+  db.Execute("CREATE TABLE IF NOT EXISTS " + kDatabase + ".cenik LIKE tarvol.cenik");
+  const QueryResult count = db.Query("select count(*) from " + kDatabase + ".cenik");
   if (count.Integer(0, 0) == Rows()) return;
   const QueryResult demo = db.Query("select count(*), min(id) from tarvol.cenik");
   const std::string demo_rows = std::to_string(demo.Integer(0, 0));
   const std::string first_id = std::to_string(demo.Integer(0, 1));
-  std::fprintf(stderr, "export_bench: filling %s.cenik with %ld rows\n", kDatabase, Rows());
-  db.Execute(std::string("TRUNCATE ") + kDatabase + ".cenik");
-  db.Execute(std::string("INSERT INTO ") + kDatabase +
+  std::fprintf(stderr, "export_bench: filling %s.cenik with %ld rows\n", kDatabase.c_str(), Rows());
+  db.Execute("TRUNCATE " + kDatabase + ".cenik");
+  db.Execute("INSERT INTO " + kDatabase +
              ".cenik (NOMENKLA,NAZEVOSIVA,MJ,NC,PC,DAN,KOEF,DRUH,ODRUDA,STUPEN,NAZ_DRU,NAZ_ODRU,DALSIROZDE,VAHAO,"
              "prace) SELECT CONCAT(LEFT(c.NOMENKLA,4),LPAD(s.seq,9,'0')),c.NAZEVOSIVA,c.MJ,"
              "c.NC+(s.seq%1000)/100,c.PC+(s.seq%777)/100,c.DAN,c.KOEF,c.DRUH+s.seq%3,c.ODRUDA,c.STUPEN,c.NAZ_DRU,"
-             "c.NAZ_ODRU,c.DALSIROZDE,c.VAHAO+s.seq%50,c.prace FROM " + std::string(kDatabase) + ".seq_1_to_" +
+             "c.NAZ_ODRU,c.DALSIROZDE,c.VAHAO+s.seq%50,c.prace FROM " + kDatabase + ".seq_1_to_" +
              std::to_string(Rows()) + " s JOIN tarvol.cenik c ON c.id = " + first_id + " + s.seq % " + demo_rows);
 }
 

@@ -12,7 +12,6 @@
 #include "dbf/memtable/mem_table.h"
 #include "dbf/shared_file.h"
 #include "dbf/table_api.h"
-#include "services/kopiruj_zaznam.h"
 #include "services/routines.h"
 
 namespace zarn {
@@ -120,13 +119,9 @@ void KopirujDoNoveDbf(TDataSet& dotaz, TDsDatabase& slozka, const std::string& t
     dbf.CreateTable();
     dbf.Open();
     const int celkem = pametova.RecordCount();
-    int hotovo = 0;
-    for (pametova.First(); !pametova.Eof(); pametova.Next()) {
-      dbf.Append();
-      KopirujZaznam(pametova, dbf, /*by_name=*/false);
-      dbf.Post();
-      if (prubeh) prubeh(++hotovo, celkem);
-    }
+    pametova.CopyToDataSet(dbf, 0, /*by_name=*/false, [&](int32_t hotovo) {
+      if (prubeh) prubeh(hotovo, celkem);
+    });
     const std::vector<int> memo_pole = PoleTypu(dbf, {ftMemo, ftBlob});
     if (!memo_pole.empty()) ZapisMemo(dbf, pametova, memo_pole);
     dbf.Close();

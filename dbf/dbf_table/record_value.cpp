@@ -96,4 +96,11 @@ int ReadMemoText(TDbfHandle* handle, int field_no, const char* image, std::strin
   return code == kDbfEndOfBlob ? kDbfOk : code;
 }
 
+int WriteMemoText(TDbfHandle* handle, int field_no, char* image, const std::string& text) {
+  int code = TruncateBlob(handle, image, field_no, 0);
+  if (code == kDbfOk && !text.empty())
+    code = WriteBlob(handle, image, field_no, 0, text.data(), static_cast<uint32_t>(text.size()));
+  return code;
+}
+
 }  // namespace zarn

@@ -44,6 +44,24 @@ std::optional<double> ParseNumber(std::string_view text) {
   return v;
 }
 
+// "yyyy-mm-dd" written digit by digit: the general date formatter reads its
+// format anew for every value, which dominated the listing of a table with
+// date fields. Years outside four digits go to the formatter.
+std::string DateText(TDateTime value) {
+  const DateParts date = DecodeDate(value);
+  if (date.year < 0 || date.year > 9999) return FormatDateTime(kDateFormat, value);
+  char text[10];
+  const auto put = [&text](int at, int number, int digits) {
+    for (int i = digits - 1; i >= 0; --i, number /= 10) text[at + i] = static_cast<char>('0' + number % 10);
+  };
+  put(0, date.year, 4);
+  text[4] = '-';
+  put(5, date.month, 2);
+  text[7] = '-';
+  put(8, date.day, 2);
+  return std::string(text, sizeof text);
+}
+
 std::string MemoText(TDbfHandle* handle, const TDbfField& field, int* code) {
   uint32_t size = 0, read = 0;
   *code = GetBlobSize(handle, nullptr, field.FieldNo(), &size);
@@ -84,7 +102,7 @@ int FieldText(TDbfHandle* handle, const TDbfField& field, std::string* text) {
     case FieldRule::kDate: {
       int32_t day_number = 0;
       field.GetData(nullptr, &day_number);
-      if (day_number != 0) *text = FormatDateTime(kDateFormat, DayNumberToDateTime(day_number));
+      if (day_number != 0) *text = DateText(DayNumberToDateTime(day_number));
       break;
     }
     case FieldRule::kDateTime: *text = FormatDateTime(kDateTimeFormat, field.GetAsDateTime(nullptr)); break;
@@ -110,7 +128,7 @@ std::string DatasetFieldText(const TField& field) {
       return std::to_string(field.AsLargeInt());
     case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: return NumberText(field.AsFloat());
     case ftBoolean: return field.AsBoolean() ? "T" : "F";
-    case ftDate: return FormatDateTime(kDateFormat, field.AsDateTime());
+    case ftDate: return DateText(field.AsDateTime());
     case ftTime: return FormatDateTime(kTimeFormat, field.AsDateTime());
     case ftDateTime: case ftTimeStamp: return FormatDateTime(kDateTimeFormat, field.AsDateTime());
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftDBaseOle: case ftTypedBinary:
