@@ -169,6 +169,23 @@ void BM_PlainRead64K(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead64K)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The anchor of the engine's read: read() of 64 KiB blocks, every byte of
+// them summed, as the least a reader of every field must do.
+void BM_PlainReadEveryByte(benchmark::State& state) {
+  const std::string& path = PriceList();
+  std::vector<unsigned char> block(64 * 1024);
+  for (auto _ : state) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    ssize_t n;
+    uint64_t sum = 0;
+    while ((n = ::read(fd, block.data(), block.size())) > 0)
+      for (ssize_t i = 0; i < n; ++i) sum += block[static_cast<size_t>(i)];
+    ::close(fd);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PlainReadEveryByte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_EngineWrite(benchmark::State& state) {
   const std::string path = BenchFolder() + "/engine_write.dbf";
   for (auto _ : state) WriteWithEngine(path, RecordCount());

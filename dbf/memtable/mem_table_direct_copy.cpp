@@ -51,10 +51,29 @@ bool StoresAsIs(TFieldType type, const Variant& value) {
   }
 }
 
+// Stores a text that the source keeps as bytes (TDataSet::GetHeldText) into
+// a text slot as WritePlace stores it, without a Variant in between; false
+// when the source keeps no bytes for the field.
+bool StoreHeldText(const PlacePair& pair, char* data) {
+  const TMemFieldPlace* place = pair.place;
+  if (!place || place->offset < 0 || (place->type != ftString && place->type != ftFixedChar)) return false;
+  std::string_view text;
+  bool is_null = true;
+  if (!pair.from->DataSet().GetHeldText(*pair.from, &text, &is_null)) return false;
+  if (is_null) return true;  // a new row's slot is zeroed: no value
+  char* slot = data + place->offset;
+  const size_t length = std::min(text.size(), static_cast<size_t>(place->size));
+  slot[0] = 1;
+  std::memcpy(slot + 1, text.data(), length);
+  slot[1 + length] = '\0';
+  return true;
+}
+
 // Stores the current value of pair.from into `row` as pair.to's write would:
 // blob fields take the value's text, every other field the value converted
 // to its type (which raises when it does not fit, stored or not).
 void StoreValue(const PlacePair& pair, TMemoryRecord& row) {
+  if (StoreHeldText(pair, row.Data())) return;
   const Variant value = pair.from->AsVariant();
   const TMemFieldPlace* place = pair.place;
   if (place && place->blob >= 0) {
