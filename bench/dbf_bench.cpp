@@ -1,9 +1,17 @@
 // Reading and writing a price list of 1,000,000 records (13 fields: C, N and
 // D) through the engine, side by side with Debian's shapelib doing the same
-// and with plain read() calls of 64 KiB over the file. DBF_BENCH_RECORDS
-// changes the record count; bench/dbf_compare.sh prints the ratios.
+// and with plain read() calls of 64 KiB over the file; the same records
+// appended through the DBF dataset (Append, field writes, Post) and copied
+// from a memory table into a new file (CopyToDataSet), the file copied into a
+// memory table (CopyFromDataSet), and dbftool cat writing it as CSV.
+// DBF_BENCH_RECORDS changes the record count; DBFTOOL names the dbftool
+// program (default: the one built beside this benchmark). bench/dbf_compare.sh
+// and bench/write_targets.sh print the ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "dbf/dbf_table/dbf_table.h"
+#include "dbf/dbf_table/ds_database.h"
+#include "dbf/memtable/mem_table.h"
 #include "dbf/table_api.h"
 #ifdef ZARN_HAVE_SHAPELIB
 #include <shapefil.h>
@@ -41,6 +52,9 @@ int RecordCount() {
   return text != nullptr ? std::atoi(text) : 1000000;
 }
 
+}  // namespace
+
+// The folder of the benchmark's files, made at the first call; main removes it.
 std::string BenchFolder() {
   static std::string folder = [] {
     std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
@@ -49,6 +63,8 @@ std::string BenchFolder() {
   }();
   return folder;
 }
+
+namespace {
 
 // Values of one row, made before timing so that both writers get the same
 // input and only their own work is measured.
@@ -153,12 +169,152 @@ void BM_PlainRead64K(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead64K)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The anchor of the engine's read: read() of 64 KiB blocks, every byte of
+// them summed, as the least a reader of every field must do.
+void BM_PlainReadEveryByte(benchmark::State& state) {
+  const std::string& path = PriceList();
+  std::vector<unsigned char> block(64 * 1024);
+  for (auto _ : state) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    ssize_t n;
+    uint64_t sum = 0;
+    while ((n = ::read(fd, block.data(), block.size())) > 0)
+      for (ssize_t i = 0; i < n; ++i) sum += block[static_cast<size_t>(i)];
+    ::close(fd);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PlainReadEveryByte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_EngineWrite(benchmark::State& state) {
   const std::string path = BenchFolder() + "/engine_write.dbf";
   for (auto _ : state) WriteWithEngine(path, RecordCount());
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_EngineWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The price list's folder as a data folder, and a table of it.
+TDsDatabase& BenchDatabase() {
+  static TDsDatabase* database = [] {
+    auto* made = new TDsDatabase;
+    made->SetDatabaseName(BenchFolder());
+    return made;
+  }();
+  return *database;
+}
+
+std::unique_ptr<TDsDbfTable> BenchTable(const std::string& name) {
+  auto table = std::make_unique<TDsDbfTable>();
+  table->SetDatabase(&BenchDatabase());
+  table->SetTableName(name);
+  return table;
+}
+
+// A new table of the price list's fields, opened exclusively as the updater
+// opens the file it writes.
+std::unique_ptr<TDsDbfTable> NewPriceTable(const std::string& name) {
+  auto table = BenchTable(name);
+  for (const Column& c : kColumns) {
+    TFieldDef& def = table->FieldDefs().Add(c.name, TypeOf(c), c.letter == 'N' ? c.decimals : c.length);
+    if (c.letter == 'N') def.SetPrecision(c.length);
+  }
+  table->CreateTable();
+  table->SetExclusive(true);
+  table->Open();
+  return table;
+}
+
+void BM_DatasetAppend(benchmark::State& state) {
+  const int records = RecordCount();
+  for (auto _ : state) {
+    auto table = NewPriceTable("dataset_append.dbf");
+    std::vector<TField*> fields;
+    for (int c = 0; c < kColumnCount; ++c) fields.push_back(&table->Fields()[c]);
+    for (int n = 0; n < records; ++n) {
+      const Row& r = Rows()[static_cast<size_t>(n % kDistinctRows)];
+      table->Append();
+      for (int c = 0; c < 5; ++c) fields[static_cast<size_t>(c)]->SetAsString(r.text[c]);
+      for (int c = 0; c < 5; ++c) fields[static_cast<size_t>(5 + c)]->SetAsFloat(r.number[c]);
+      for (int c = 0; c < 3; ++c) fields[static_cast<size_t>(10 + c)]->SetAsDateTime(DayNumberToDateTime(r.day_number[c]));
+      table->Post();
+    }
+    table->Close();
+  }
+  state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_DatasetAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The price list in a memory table, loaded once.
+TDsMemTable& LoadedPriceList() {
+  static TDsMemTable* table = [] {
+    auto* loaded = new TDsMemTable;
+    PriceList();
+    loaded->CopyFromDataSet(*BenchTable("cenik.dbf"), 0, cmReplace);
+    return loaded;
+  }();
+  return *table;
+}
+
+void BM_CopyToDataSet(benchmark::State& state) {
+  TDsMemTable& source = LoadedPriceList();
+  int32_t copied = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto table = NewPriceTable("copy_to.dbf");
+    state.ResumeTiming();
+    copied = source.CopyToDataSet(*table, 0);
+    table->Close();
+  }
+  state.SetItemsProcessed(state.iterations() * copied);
+}
+BENCHMARK(BM_CopyToDataSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CopyFromDataSet(benchmark::State& state) {
+  int32_t copied = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto source = BenchTable(PriceList().substr(BenchFolder().size() + 1));
+    auto table = std::make_unique<TDsMemTable>();
+    state.ResumeTiming();
+    copied = table->CopyFromDataSet(*source, 0, cmReplace);
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * copied);
+}
+BENCHMARK(BM_CopyFromDataSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::string DbftoolPath() {
+  if (const char* path = std::getenv("DBFTOOL")) return path;
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../tools/dbftool").string();
+}
+
+// dbftool cat of the price list, its CSV going to /dev/null.
+void BM_DbftoolCat(benchmark::State& state) {
+  const std::string tool = DbftoolPath();
+  const std::string& path = PriceList();
+  double best_cpu = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {tool.c_str(), "cat", path.c_str(), nullptr};
+    pid_t child = 0;
+    int status = -1;
+    struct rusage usage {};
+    if (posix_spawn(&child, tool.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) == 0)
+      wait4(child, &status, 0, &usage);
+    posix_spawn_file_actions_destroy(&actions);
+    if (status != 0) state.SkipWithError(("dbftool cat failed: " + tool).c_str());
+    const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    if (best_cpu == 0 || cpu < best_cpu) best_cpu = cpu;
+  }
+  // The benchmark's own processor time is the wait; the program's is this.
+  state.counters["child_cpu_ms"] = best_cpu;
+}
+BENCHMARK(BM_DbftoolCat)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 #ifdef ZARN_HAVE_SHAPELIB
 void BM_ShapelibRead(benchmark::State& state) {
@@ -203,4 +359,10 @@ BENCHMARK(BM_ShapelibWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 }  // namespace zarn
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(zarn::BenchFolder());
+  return 0;
+}

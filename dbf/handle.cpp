@@ -214,17 +214,13 @@ int TDbfHandle::FlushPendingAppends() {
   return ok ? kDbfOk : kDbfCannotWrite;
 }
 
-int TDbfHandle::WriteHeaderAndEndMarker() {
-  int code = header_->WritePrefix();
-  if (code == kDbfOk) code = header_->WriteEndMarker();
-  if (code == kDbfOk) header_dirty_ = false;
-  return code;
-}
-
+// The end marker went out with the appended records (FlushPendingAppends), so
+// only the prefix with the new count is left to write.
 int TDbfHandle::Flush() {
   if (header_ == nullptr || status_ != kDbfOk) return kDbfOk;
   int code = FlushPendingAppends();
-  if (code == kDbfOk && header_dirty_) code = WriteHeaderAndEndMarker();
+  if (code == kDbfOk && header_dirty_) code = header_->WritePrefix();
+  if (code == kDbfOk) header_dirty_ = false;
   return code;
 }
 

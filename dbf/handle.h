@@ -148,7 +148,6 @@ class TDbfHandle final : public TDsCustomHandle {
   int WriteRecordStatus(int status, bool write_header);
   static bool EvaluatesTrue(TDsDbParser* parser);
   int FlushPendingAppends();
-  int WriteHeaderAndEndMarker();
   std::string LocateExpression(std::string_view key_fields, const TLocateKeys& keys, int* code) const;
 
   int status_ = 0;

@@ -126,6 +126,36 @@ TEST(Handle, AppendWritesRecordCountAndEndMarker) {
   EXPECT_EQ(after.substr(0, 4) + after.substr(8, 24), before.substr(0, 4) + before.substr(8, 24));
 }
 
+TEST(Handle, ExclusiveAppendsReachTheFileAtClose) {
+  TempDir dir;
+  std::string path = MakeTable(dir, 2);
+  const std::string before = ReadFile(path);
+  TDbfHandlePtr h;
+  ASSERT_EQ(OpenTable(path, false, true, nullptr, &h), kDbfOk);
+  std::vector<char> rec(static_cast<size_t>(h->GetRecordSize()));
+  for (const char* ico : {"97", "98", "99"}) {
+    InitRecord(h.get(), rec.data());
+    SetFieldValue(h.get(), 1, rec.data(), ico);
+    ASSERT_EQ(AppendRecord(h.get(), rec.data()), kDbfOk);
+  }
+  uint32_t count = 0;
+  GetRecordCount(h.get(), &count);
+  EXPECT_EQ(count, 5u);
+  // No other program can open the file meanwhile, so nothing is written yet.
+  EXPECT_EQ(ReadFile(path), before);
+  // A read of an appended record sees it all the same.
+  h->SetPosition(4);
+  ASSERT_EQ(h->ReadCurrent(nullptr, nullptr), kDbfOk);
+  EXPECT_EQ(h->Header()->FieldByNumber(1)->GetAsString(nullptr), "98");
+  ASSERT_EQ(CloseTable(&h), kDbfOk);
+
+  const std::string after = ReadFile(path);
+  EXPECT_EQ(after[4], 5);
+  EXPECT_EQ(after.size(), before.size() + 3 * rec.size());
+  EXPECT_EQ(after.back(), '\x1A');
+  EXPECT_EQ(after.substr(after.size() - 1 - rec.size(), rec.size()), std::string(rec.begin(), rec.end()));
+}
+
 TEST(Handle, EmptyTableNeedsExclusiveUse) {
   TempDir dir;
   std::string path = MakeTable(dir, 3);

@@ -74,8 +74,7 @@ int InitRecord(TDbfHandle* handle, char* buffer) {
 
 int AppendRecord(TDbfHandle* handle, const char* image) {
   if (handle == nullptr) return kDbfInvalidHandle;
-  int code = handle->AppendRecord(image, false);
-  return code == kDbfOk ? handle->Flush() : code;
+  return handle->AppendRecord(image, !handle->IsExclusive());
 }
 
 int InsertRecord(TDbfHandle* handle, const char* image) { return AppendRecord(handle, image); }

@@ -39,8 +39,11 @@ int ReadNext(TDbfHandle* handle, char* buffer, TDbfRecordInfo* info);
 int ReadPrior(TDbfHandle* handle, char* buffer, TDbfRecordInfo* info);
 
 int InitRecord(TDbfHandle* handle, char* buffer);
-// Appends image as the last record and writes the record count and the end
-// marker at once. There is no insertion at a position: InsertRecord appends.
+// Appends image as the last record. A shared handle writes the record with
+// the end marker and then the record count at once, so that other readers see
+// it; an exclusive one, which no other reader can open, holds both back for
+// Flush or CloseTable. There is no insertion at a position: InsertRecord
+// appends.
 int AppendRecord(TDbfHandle* handle, const char* image);
 int InsertRecord(TDbfHandle* handle, const char* image);
 int UpdateRecord(TDbfHandle* handle, const char* image);

@@ -158,6 +158,16 @@ bool TServerQuery::GetFieldData(const TField& field, Variant& value) {
   return true;
 }
 
+bool TServerQuery::GetHeldText(const TField& field, std::string_view* text, bool* is_null) {
+  TRecordBuffer buffer = StateBuffer();
+  if (buffer == nullptr || field.FieldNo() <= 0 || field.DataType() != ftString) return false;
+  const size_t row = static_cast<size_t>(Header(buffer).row);
+  const size_t column = static_cast<size_t>(field.FieldNo() - 1);
+  *is_null = result_.IsNull(row, column);
+  *text = *is_null ? std::string_view() : result_.Text(row, column);
+  return true;
+}
+
 void TServerQuery::SetFieldData(TField& field, const Variant& value) {
   if (field.FieldNo() >= 0) DatabaseError(kSDataSetReadOnly);
   CheckFieldWrite(field, value);

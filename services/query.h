@@ -47,6 +47,7 @@ class TServerQuery : public TDataSet {
   void SetRecNo(int rec_no) override { GotoRow(rec_no - 1); }
 
   bool GetFieldData(const TField& field, Variant& value) override;
+  bool GetHeldText(const TField& field, std::string_view* text, bool* is_null) override;
   // Only calculated fields take values; data fields are read-only.
   void SetFieldData(TField& field, const Variant& value) override;
   std::unique_ptr<TStream> CreateBlobStream(TField& field, TBlobStreamMode mode) override;

@@ -12,7 +12,6 @@
 #include "dbf/memtable/mem_table.h"
 #include "dbf/shared_file.h"
 #include "dbf/table_api.h"
-#include "services/kopiruj_zaznam.h"
 #include "services/routines.h"
 
 namespace zarn {
@@ -83,8 +82,8 @@ std::vector<int> fieldOfType(const TDataSet& table_name, std::initializer_list<T
 
 }  // namespace
 
-void newDbfFieldDefs(const TFieldDefs& memory_defs, TFieldDefs& dbf) {
-  dbf.Assign(memory_defs);
+void newDbfFieldDefs(const TFieldDefs& source_defs, TFieldDefs& dbf) {
+  dbf.Assign(source_defs);
   for (int i = 0; i < dbf.Count(); ++i) {
     TFieldDef& definition = dbf[i];
     if (definition.DataType() == ftString && definition.Size() > kLongestTextField) {
@@ -97,9 +96,9 @@ void newDbfFieldDefs(const TFieldDefs& memory_defs, TFieldDefs& dbf) {
 void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::string& table_name,
                   const CopyProgress& on_progress) {
   CreateFolder(target_folder.DatabaseName());
-  TDsMemTable memory_defs;
-  memory_defs.CopyFromDataSet(source, 0, cmReplace);
-  if (!memory_defs.Active()) memory_defs.Open();
+  TDsMemTable server_rows;
+  server_rows.CopyFromDataSet(source, 0, cmReplace);
+  if (!server_rows.Active()) server_rows.Open();
 
   const fs::path destination = TablePath(target_folder.DatabaseName(), table_name);
   // Held for the whole copy: another program that has the table open makes
@@ -116,19 +115,15 @@ void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::strin
   dbf.SetExclusive(true);
   const fs::path unfinished_path = dbf.TablePathName();
   try {
-    newDbfFieldDefs(memory_defs.FieldDefs(), dbf.FieldDefs());
+    newDbfFieldDefs(server_rows.FieldDefs(), dbf.FieldDefs());
     dbf.CreateTable();
     dbf.Open();
-    const int total_pages = memory_defs.RecordCount();
-    int done = 0;
-    for (memory_defs.First(); !memory_defs.Eof(); memory_defs.Next()) {
-      dbf.Append();
-      KopirujZaznam(memory_defs, dbf, /*by_name=*/false);
-      dbf.Post();
-      if (on_progress) on_progress(++done, total_pages);
-    }
+    const int total = server_rows.RecordCount();
+    server_rows.CopyToDataSet(dbf, 0, /*by_name=*/false, [&](int32_t done) {
+      if (on_progress) on_progress(done, total);
+    });
     const std::vector<int> memo_fields = fieldOfType(dbf, {ftMemo, ftBlob});
-    if (!memo_fields.empty()) writeMemo(dbf, memory_defs, memo_fields);
+    if (!memo_fields.empty()) writeMemo(dbf, server_rows, memo_fields);
     dbf.Close();
     replaceFile(unfinished_path, destination);
   } catch (...) {

@@ -21,7 +21,7 @@ inline constexpr int kLongestTextField = 254;
 // The definitions of the new file from those of the memory table: the same
 // fields in the same order, except that a text longer than a character field
 // can hold becomes a memo, so that no text is cut.
-void newDbfFieldDefs(const TFieldDefs& memory_defs, TFieldDefs& dbf);
+void newDbfFieldDefs(const TFieldDefs& source_defs, TFieldDefs& dbf);
 
 // Loads every row of the open `source` into a memory table (its structure
 // included) and writes them into a new "<tabulka>.dbf" of `target_folder`

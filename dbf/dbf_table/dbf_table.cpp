@@ -140,7 +140,9 @@ void TDsDbfTable::InternalClose() {
   BindFields(false);
   if (DefaultFields()) DestroyFields();
   rows_.Invalidate();
-  CloseTable(&handle_);
+  // Closing writes what an exclusive table held back; a failure there is the
+  // failure of the writes before it.
+  if (handle_) CheckDbfCode(CloseTable(&handle_));
 }
 
 // --- record buffers ---
@@ -295,7 +297,11 @@ void TDsDbfTable::InternalPost() {
     else rows_.ForgetImages();
     return;
   }
-  CheckDbfCode(AppendRecord(handle_.get(), buffer));
+  AppendRecordImage(buffer);
+}
+
+void TDsDbfTable::AppendRecordImage(const char* image) {
+  CheckDbfCode(AppendRecord(handle_.get(), image));
   if (Filtered()) rows_.Invalidate();
   else rows_.RecordAppended(handle_->GetPosition());
 }

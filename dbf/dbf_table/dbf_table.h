@@ -87,6 +87,10 @@ class TDsDbfTable : public TDataSet {
   void SetFieldData(TField& field, const Variant& value) override;
   std::unique_ptr<TStream> CreateBlobStream(TField& field, TBlobStreamMode mode) override;
   void CloseBlob(TField& field) override;
+  // Appends a record image made outside the record buffers, as a post of a
+  // new record writes it; for bulk copies into a browsing table, which
+  // move to a record of their choice afterwards.
+  void AppendRecordImage(const char* image);
   // Re-reads the current record into buffer; false for an empty table or
   // when the active buffer holds no current record.
   bool GetCurrentRecord(TRecordBuffer buffer);

@@ -60,20 +60,25 @@ void WriteRecordValue(TDbfHandle* handle, int field_no, char* image, const Varia
   const TDbfField* field = handle->Header()->FieldByNumber(field_no);
   if (field == nullptr || field->Rule() == FieldRule::kBlock) return;
   if (value.IsClear()) {
-    SetFieldValue(handle, field_no, image, nullptr);
+    field->SetData(image, nullptr);
     return;
   }
   NumericValue encoded{};
   switch (field->Rule()) {
     case FieldRule::kText: {
-      const std::string text = value.ToString();
-      SetFieldValue(handle, field_no, image, text.c_str());
+      // A String value is encoded where it lies; other kinds by their text.
+      if (const std::string* text = value.StringValue()) {
+        field->SetData(image, text->c_str());
+      } else {
+        const std::string converted = value.ToString();
+        field->SetData(image, converted.c_str());
+      }
       return;
     }
     case FieldRule::kRaw: {
       std::string bytes = value.ToString();
       bytes.resize(static_cast<size_t>(field->GetDataSize()), '\0');
-      SetFieldValue(handle, field_no, image, bytes.data());
+      field->SetData(image, bytes.data());
       return;
     }
     case FieldRule::kNumber: case FieldRule::kDouble: encoded.number = value.ToDouble(); break;
@@ -82,7 +87,7 @@ void WriteRecordValue(TDbfHandle* handle, int field_no, char* image, const Varia
     case FieldRule::kLogical: encoded.logical = value.ToBool() ? -1 : 0; break;
     default: encoded.integer = value.ToInt(); break;
   }
-  SetFieldValue(handle, field_no, image, &encoded);
+  field->SetData(image, &encoded);
 }
 
 int ReadMemoText(TDbfHandle* handle, int field_no, const char* image, std::string* text) {
@@ -94,6 +99,13 @@ int ReadMemoText(TDbfHandle* handle, int field_no, const char* image, std::strin
   code = size == 0 ? kDbfOk : ReadBlob(handle, image, field_no, 0, text->data(), size, &read);
   text->resize(read);
   return code == kDbfEndOfBlob ? kDbfOk : code;
+}
+
+int WriteMemoText(TDbfHandle* handle, int field_no, char* image, const std::string& text) {
+  int code = TruncateBlob(handle, image, field_no, 0);
+  if (code == kDbfOk && !text.empty())
+    code = WriteBlob(handle, image, field_no, 0, text.data(), static_cast<uint32_t>(text.size()));
+  return code;
 }
 
 }  // namespace zarn

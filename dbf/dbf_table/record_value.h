@@ -23,4 +23,8 @@ void WriteRecordValue(TDbfHandle* handle, int field_no, char* image, const Varia
 // code and leaves *text with what was read.
 int ReadMemoText(TDbfHandle* handle, int field_no, const char* image, std::string* text);
 
+// Replaces the memo of field field_no of image by text, as a blob stream
+// opened for writing and given the whole text does.
+int WriteMemoText(TDbfHandle* handle, int field_no, char* image, const std::string& text);
+
 }  // namespace zarn

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -28,7 +29,11 @@ namespace zarn {
 
 enum TCopyMode { cmReplace, cmAppend };
 
+// Told the number of rows copied so far, after each row of a copy.
+using TRowsCopied = std::function<void(int32_t copied)>;
+
 class TMemBlobStream;
+class TDsDbfTable;
 
 class TDsCustomMemTable : public TDataSet {
  public:
@@ -45,8 +50,11 @@ class TDsCustomMemTable : public TDataSet {
   // The source is left open or closed as it was found.
   int32_t CopyFromDataSet(TDataSet& source, int32_t limit, TCopyMode mode);
   // Appends this table's rows to `destination` (opened when closed) and
-  // returns their number; the limit works as in CopyFromDataSet.
-  int32_t CopyToDataSet(TDataSet& destination, int32_t limit);
+  // returns their number; the limit works as in CopyFromDataSet. Fields are
+  // matched by name, or by position without by_name (the rules of
+  // CopiedFieldPairs); `copied`, when given, hears the count after each row.
+  int32_t CopyToDataSet(TDataSet& destination, int32_t limit, bool by_name = true,
+                        const TRowsCopied& copied = nullptr);
   // Adopts the field definitions of `source` (nullptr: none) without the
   // types a memory table cannot hold, and makes field objects from them.
   // Raises "Cannot perform this operation on an open dataset" when open.
@@ -177,6 +185,11 @@ class TDsCustomMemTable : public TDataSet {
   // value, and added at the end. A row whose conversion fails is not added.
   // `from_first`: the source was just moved to its first row.
   int32_t AppendRowsDirectly(TDataSet& source, int32_t limit, bool from_first);
+  // The copy out into a DBF table that writes record images through its
+  // handle rather than posting each row: only for a destination whose rows
+  // nothing watches (no events, no filter, plain writable fields).
+  static bool CanAppendImagesTo(const TDsDbfTable& destination);
+  int32_t AppendImagesTo(TDsDbfTable& destination, int32_t limit, bool by_name, const TRowsCopied& copied);
 
   std::vector<TMemoryRecord::Ptr> rows_;
   TMemRowLayout layout_;

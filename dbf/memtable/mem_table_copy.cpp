@@ -2,49 +2,35 @@
 #include <exception>
 #include <limits>
 
+#include "dbf/dbf_table/dbf_table.h"
 #include "dbf/memtable/custom_mem_table.h"
 #include "platform/dataset/record_copy.h"
 
 namespace zarn {
 namespace {
 
-// The fields of two datasets that share a name (compared without regard to
-// case), paired once per copy so that each row only moves values.
-class FieldPairs {
- public:
-  FieldPairs(const TDataSet& from, const TDataSet& to) {
-    for (const auto& field : from.Fields())
-      if (TField* counterpart = to.FindField(field->FieldName())) pairs_.push_back({field.get(), counterpart});
-  }
-
-  // Copies the values of the current record of `from` into `to`, which is
-  // being edited: the by-name rule of AssignRecordValues.
-  void Assign() const {
-    for (const auto& [from, to] : pairs_) to->SetAsVariant(from->AsVariant());
-  }
-
- private:
-  std::vector<std::pair<TField*, TField*>> pairs_;
-};
-
 // Appends rows of `from`, from its current row on, to `to` until `from`
-// ends or `limit` rows were copied. Returns the number copied. A row that
-// fails is cancelled, so that the destination is left browsing the rows
-// copied so far rather than holding half a row that its next move would post.
-int32_t CopyRows(TDataSet& from, TDataSet& to, int32_t limit) {
-  const FieldPairs pairs(from, to);
+// ends or `limit` rows were copied, the fields paired once by
+// CopiedFieldPairs; `copied` hears the count after each row. Returns the
+// number copied. A row that fails is cancelled, so that the destination is
+// left browsing the rows copied so far rather than holding half a row that
+// its next move would post.
+int32_t CopyRows(TDataSet& from, TDataSet& to, int32_t limit, bool by_name, const TRowsCopied& copied) {
+  const std::vector<TFieldPair> pairs = CopiedFieldPairs(from, to, by_name);
   int32_t count = 0;
   while (!from.Eof()) {
     to.Append();
     try {
       to.CheckEditOrInsert();
-      pairs.Assign();
+      for (const auto& [source, target] : pairs) target->SetAsVariant(source->AsVariant());
       to.Post();
     } catch (...) {
       to.Cancel();
       throw;
     }
-    if (++count >= limit) break;
+    ++count;
+    if (copied) copied(count);
+    if (count >= limit) break;
     from.Next();
   }
   return count;
@@ -97,7 +83,8 @@ int32_t TDsCustomMemTable::CopyFromDataSet(TDataSet& source, int32_t limit, TCop
       source.First();
       limit = std::numeric_limits<int32_t>::max();
     }
-    count = CanAppendRowsDirectly() ? AppendRowsDirectly(source, limit, from_first) : CopyRows(source, *this, limit);
+    count = CanAppendRowsDirectly() ? AppendRowsDirectly(source, limit, from_first)
+                                     : CopyRows(source, *this, limit, true, nullptr);
   } catch (...) {
     failure = std::current_exception();  // the rows copied so far stay
   }
@@ -109,7 +96,8 @@ int32_t TDsCustomMemTable::CopyFromDataSet(TDataSet& source, int32_t limit, TCop
   return count;
 }
 
-int32_t TDsCustomMemTable::CopyToDataSet(TDataSet& destination, int32_t limit) {
+int32_t TDsCustomMemTable::CopyToDataSet(TDataSet& destination, int32_t limit, bool by_name,
+                                         const TRowsCopied& copied) {
   if (&destination == this) return 0;
   CheckBrowseMode();
   destination.DisableControls();
@@ -124,8 +112,13 @@ int32_t TDsCustomMemTable::CopyToDataSet(TDataSet& destination, int32_t limit) {
       limit = std::numeric_limits<int32_t>::max();
     }
     auto* memory = dynamic_cast<TDsCustomMemTable*>(&destination);
-    count = memory && memory->CanAppendRowsDirectly() ? memory->AppendRowsDirectly(*this, limit, false)
-                                                      : CopyRows(*this, destination, limit);
+    auto* dbf = dynamic_cast<TDsDbfTable*>(&destination);
+    if (by_name && !copied && memory && memory->CanAppendRowsDirectly())
+      count = memory->AppendRowsDirectly(*this, limit, false);
+    else if (dbf && CanAppendImagesTo(*dbf))
+      count = AppendImagesTo(*dbf, limit, by_name, copied);
+    else
+      count = CopyRows(*this, destination, limit, by_name, copied);
   } catch (...) {
     failure = std::current_exception();
   }

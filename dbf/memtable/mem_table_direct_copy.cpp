@@ -9,14 +9,22 @@
 //     into their slots (TDbfSlotDecoder);
 //   - every other pair passes its value through the fields: read as a
 //     Variant, converted to the destination field's type, written to the slot.
+//
+// The copy out into a DBF table fills a record image per row the same way
+// (TDbfSlotEncoder, else the fields' values) and hands it to the table, which
+// appends it as a post would.
 #include <algorithm>
 #include <cstring>
 
 #include "dbf/dbf_table/dbf_table.h"
+#include "dbf/dbf_table/dbf_table_errors.h"
+#include "dbf/dbf_table/record_value.h"
 #include "dbf/memtable/custom_mem_table.h"
 #include "dbf/memtable/dbf_slot_decoder.h"
+#include "dbf/memtable/dbf_slot_encoder.h"
 #include "dbf/memtable/slot_value.h"
 #include "platform/dataset/field_buffer.h"
+#include "platform/dataset/record_copy.h"
 
 namespace zarn {
 namespace {
@@ -43,10 +51,29 @@ bool StoresAsIs(TFieldType type, const Variant& value) {
   }
 }
 
+// Stores a text that the source keeps as bytes (TDataSet::GetHeldText) into
+// a text slot as WritePlace stores it, without a Variant in between; false
+// when the source keeps no bytes for the field.
+bool StoreHeldText(const PlacePair& pair, char* data) {
+  const TMemFieldPlace* place = pair.place;
+  if (!place || place->offset < 0 || (place->type != ftString && place->type != ftFixedChar)) return false;
+  std::string_view text;
+  bool is_null = true;
+  if (!pair.from->DataSet().GetHeldText(*pair.from, &text, &is_null)) return false;
+  if (is_null) return true;  // a new row's slot is zeroed: no value
+  char* slot = data + place->offset;
+  const size_t length = std::min(text.size(), static_cast<size_t>(place->size));
+  slot[0] = 1;
+  std::memcpy(slot + 1, text.data(), length);
+  slot[1 + length] = '\0';
+  return true;
+}
+
 // Stores the current value of pair.from into `row` as pair.to's write would:
 // blob fields take the value's text, every other field the value converted
 // to its type (which raises when it does not fit, stored or not).
 void StoreValue(const PlacePair& pair, TMemoryRecord& row) {
+  if (StoreHeldText(pair, row.Data())) return;
   const Variant value = pair.from->AsVariant();
   const TMemFieldPlace* place = pair.place;
   if (place && place->blob >= 0) {
@@ -102,15 +129,7 @@ std::vector<SlotRun> JoinRuns(std::vector<SlotRun> runs) {
 
 }  // namespace
 
-bool TDsCustomMemTable::CanAppendRowsDirectly() const {
-  if (BeforeInsert || AfterInsert || OnNewRecord || BeforePost || AfterPost || OnPostError || BeforeCancel ||
-      AfterCancel || BeforeScroll || AfterScroll || OnCalcFields)
-    return false;
-  for (const auto& field : Fields())
-    if (field->FieldKind() != fkData || field->ReadOnly() || field->Required() || field->OnValidate || field->OnChange)
-      return false;
-  return true;
-}
+bool TDsCustomMemTable::CanAppendRowsDirectly() const { return NothingWatchesNewRows(*this); }
 
 int32_t TDsCustomMemTable::AppendRowsDirectly(TDataSet& source, int32_t limit, bool from_first) {
   auto* memory = dynamic_cast<TDsCustomMemTable*>(&source);
@@ -148,6 +167,40 @@ int32_t TDsCustomMemTable::AppendRowsDirectly(TDataSet& source, int32_t limit, b
     RowsChanged();
     if (++count >= limit) break;
     source.Next();
+  }
+  return count;
+}
+
+bool TDsCustomMemTable::CanAppendImagesTo(const TDsDbfTable& destination) {
+  return !destination.Filtered() && destination.CanModify() && NothingWatchesNewRows(destination);
+}
+
+int32_t TDsCustomMemTable::AppendImagesTo(TDsDbfTable& destination, int32_t limit, bool by_name,
+                                          const TRowsCopied& copied) {
+  TDbfHandle* handle = destination.Handle();
+  std::vector<TDbfSlotEncoder> encoders;
+  std::vector<TFieldPair> pairs, memos;
+  for (const auto& [from, to] : CopiedFieldPairs(*this, destination, by_name)) {
+    const TMemFieldPlace* place = PlaceOf(*from);
+    const TDbfField* field = handle->Header()->FieldByNumber(to->FieldNo());
+    if (field && field->Rule() == FieldRule::kBlock) memos.emplace_back(from, to);
+    else if (place && field && TDbfSlotEncoder::Fits(*place, *field)) encoders.emplace_back(*place, *field);
+    else pairs.emplace_back(from, to);
+  }
+  std::vector<char> image(static_cast<size_t>(handle->GetRecordSize()));
+  int32_t count = 0;
+  while (!Eof()) {
+    handle->InitRecord(image.data());
+    for (const TDbfSlotEncoder& encoder : encoders) encoder.Encode(ActiveBuffer(), image.data());
+    for (const auto& [from, to] : pairs)
+      WriteRecordValue(handle, to->FieldNo(), image.data(), to->ToFieldValue(from->AsVariant()));
+    for (const auto& [from, to] : memos)
+      CheckDbfCode(WriteMemoText(handle, to->FieldNo(), image.data(), from->AsVariant().ToString()));
+    destination.AppendRecordImage(image.data());
+    ++count;
+    if (copied) copied(count);
+    if (count >= limit) break;
+    Next();
   }
   return count;
 }

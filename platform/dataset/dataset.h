@@ -200,6 +200,15 @@ class TDataSet {
   // field type's own kind: String for text, Integer or Int64 for integers,
   // Double for floats, Date for dates and times, Boolean, Bytes.
   virtual bool GetFieldData(const TField& field, Variant& value) = 0;
+  // The current record's value of an ftString data field as bytes that the
+  // dataset keeps, for copies that would otherwise pass it through a Variant:
+  // true with *is_null and *text set (the bytes GetFieldData would return),
+  // false when the dataset keeps no such bytes. The text lives until the
+  // dataset moves or changes.
+  virtual bool GetHeldText(const TField& field, std::string_view* text, bool* is_null) {
+    (void)field; (void)text; (void)is_null;
+    return false;
+  }
   // Stores the value (already converted by the field, null to clear) into
   // the record buffer of the current state. Implementations call
   // CheckFieldWrite first and FieldChanged after storing.

@@ -51,7 +51,10 @@ void EncodeFieldValue(TFieldType type, int size, const Variant& value, char* des
   std::memset(dest, 0, FieldDataSize(type, size));
   if (value.IsClear()) return;
   switch (type) {
-    case ftString: case ftFixedChar: PutText(dest, size, value.ToString()); break;
+    case ftString: case ftFixedChar:
+      if (const std::string* text = value.StringValue()) PutText(dest, size, *text);
+      else PutText(dest, size, value.ToString());
+      break;
     case ftGuid: PutText(dest, 38, value.ToString()); break;
     case ftWideString: {
       const std::string text = value.ToString();

@@ -50,6 +50,8 @@ class Variant {
   // Null and empty give ""; doubles by FloatToStr, dates by DateTimeToStr,
   // booleans "True"/"False".
   std::string ToString() const;
+  // The text of a String value, read in place; null for any other kind.
+  const std::string* StringValue() const { return std::get_if<std::string>(&value_); }
 
   // The elements of an array (empty for any other value).
   const std::vector<Variant>& Elements() const;

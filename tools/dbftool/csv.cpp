@@ -2,22 +2,37 @@
 
 namespace zarn::dbftool {
 
+namespace {
+
+bool NeedsQuotes(const std::string& cell) {
+  for (char c : cell)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
+}  // namespace
+
+// The row is put together first and handed to the stream in one write: a
+// stream call per cell and character is what made a long listing slow.
 void WriteCsvRow(std::ostream& out, const std::vector<std::string>& cells) {
+  thread_local std::string row;
+  row.clear();
   for (size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) out << ',';
+    if (i > 0) row += ',';
     const std::string& cell = cells[i];
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-      out << cell;
+    if (!NeedsQuotes(cell)) {
+      row += cell;
       continue;
     }
-    out << '"';
+    row += '"';
     for (char c : cell) {
-      if (c == '"') out << '"';
-      out << c;
+      if (c == '"') row += '"';
+      row += c;
     }
-    out << '"';
+    row += '"';
   }
-  out << '\n';
+  row += '\n';
+  out.write(row.data(), static_cast<std::streamsize>(row.size()));
 }
 
 bool ReadCsvRow(std::istream& in, std::vector<std::string>* cells) {

@@ -1,5 +1,6 @@
 #include "tools/dbftool/value_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,24 @@ std::optional<double> ParseNumber(std::string_view text) {
   return v;
 }
 
+// "yyyy-mm-dd" written digit by digit: the general date formatter reads its
+// format anew for every value, which dominated the listing of a table with
+// date fields. Years outside four digits go to the formatter.
+std::string DateText(TDateTime value) {
+  const DateParts date = DecodeDate(value);
+  if (date.year < 0 || date.year > 9999) return FormatDateTime(kDateFormat, value);
+  char text[10];
+  const auto put = [&text](int at, int number, int digits) {
+    for (int i = digits - 1; i >= 0; --i, number /= 10) text[at + i] = static_cast<char>('0' + number % 10);
+  };
+  put(0, date.year, 4);
+  text[4] = '-';
+  put(5, date.month, 2);
+  text[7] = '-';
+  put(8, date.day, 2);
+  return std::string(text, sizeof text);
+}
+
 std::string MemoText(TDbfHandle* handle, const TDbfField& field, int* code) {
   uint32_t size = 0, read = 0;
   *code = GetBlobSize(handle, nullptr, field.FieldNo(), &size);
@@ -63,6 +82,8 @@ std::string NumberText(double value) {
   return ec == std::errc() ? std::string(text, end) : std::string();
 }
 
+// Each field is decoded once, into a buffer of its value kind: the null test
+// and the value come out of the same decoding.
 int FieldText(TDbfHandle* handle, const TDbfField& field, std::string* text) {
   text->clear();
   int code = kDbfOk;
@@ -71,20 +92,21 @@ int FieldText(TDbfHandle* handle, const TDbfField& field, std::string* text) {
     *text = field.GetDataType() == ftMemo ? Win1250ToUtf8(memo) : memo;
     return code;
   }
-  if (field.IsNull(nullptr)) return code;
+  thread_local std::vector<char> value;
+  value.resize(static_cast<size_t>(std::max(field.GetDataSize(), 8)) + 1);
+  if (!field.GetData(nullptr, value.data())) return code;
+  const auto read = [](const std::vector<char>& bytes, auto number) {
+    std::memcpy(&number, bytes.data(), sizeof number);
+    return number;
+  };
   switch (field.Rule()) {
-    case FieldRule::kText: *text = Win1250ToUtf8(field.GetAsString(nullptr)); break;
-    case FieldRule::kNumber: case FieldRule::kDouble: *text = NumberText(field.GetAsFloat(nullptr)); break;
-    case FieldRule::kInteger: *text = std::to_string(field.GetAsInteger(nullptr)); break;
-    case FieldRule::kLogical: {
-      char letter = field.GetAsBoolean(nullptr) ? 'T' : 'F';
-      *text = std::string(1, letter);
-      break;
-    }
+    case FieldRule::kText: *text = Win1250ToUtf8(value.data()); break;
+    case FieldRule::kNumber: case FieldRule::kDouble: *text = NumberText(read(value, 0.0)); break;
+    case FieldRule::kInteger: *text = std::to_string(read(value, int32_t{0})); break;
+    case FieldRule::kLogical: *text = read(value, int16_t{0}) != 0 ? "T" : "F"; break;
     case FieldRule::kDate: {
-      int32_t day_number = 0;
-      field.GetData(nullptr, &day_number);
-      if (day_number != 0) *text = FormatDateTime(kDateFormat, DayNumberToDateTime(day_number));
+      const int32_t day_number = read(value, int32_t{0});
+      if (day_number != 0) *text = DateText(DayNumberToDateTime(day_number));
       break;
     }
     case FieldRule::kDateTime: *text = FormatDateTime(kDateTimeFormat, field.GetAsDateTime(nullptr)); break;
@@ -92,8 +114,7 @@ int FieldText(TDbfHandle* handle, const TDbfField& field, std::string* text) {
       if (field.GetTypeLetter() == 'Y') {
         *text = NumberText(field.GetAsFloat(nullptr));
       } else {
-        std::string bytes(static_cast<size_t>(field.GetLength()), '\0');
-        field.GetData(nullptr, bytes.data());
+        std::string bytes(value.data(), static_cast<size_t>(field.GetLength()));
         while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.pop_back();
         *text = Win1250ToUtf8(bytes);
       }
@@ -110,7 +131,7 @@ std::string DatasetFieldText(const TField& field) {
       return std::to_string(field.AsLargeInt());
     case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: return NumberText(field.AsFloat());
     case ftBoolean: return field.AsBoolean() ? "T" : "F";
-    case ftDate: return FormatDateTime(kDateFormat, field.AsDateTime());
+    case ftDate: return DateText(field.AsDateTime());
     case ftTime: return FormatDateTime(kTimeFormat, field.AsDateTime());
     case ftDateTime: case ftTimeStamp: return FormatDateTime(kDateTimeFormat, field.AsDateTime());
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftDBaseOle: case ftTypedBinary:
