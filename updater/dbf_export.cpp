@@ -1,5 +1,8 @@
 #include "updater/dbf_export.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
@@ -14,41 +17,13 @@
 #include "dbf/table_api.h"
 #include "services/kopiruj_zaznam.h"
 #include "services/routines.h"
+#include "updater/table_replacement.h"
 
 namespace zarn {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The new file's name while it is written: the table's own with a leading
-// "~", in the same folder so that the final rename stays on one disk.
-std::string unfinishedName(const std::string& table_name) { return "~" + table_name; }
-
-const char* const kPriponyMemo[] = {".dbt", ".fpt"};
-
-fs::path withMemoExtension(fs::path dbf, const char* extension) { return dbf.replace_extension(extension); }
-
-void deleteUnfinished(const fs::path& dbf) {
-  std::error_code ignored;
-  fs::remove(dbf, ignored);
-  for (const char* extension : kPriponyMemo) fs::remove(withMemoExtension(dbf, extension), ignored);
-}
-
-// Moves the finished file (and its memo) over the old one. An old memo that
-// the new table has no use for goes with the old file.
-void replaceFile(const fs::path& fresh, const fs::path& old_file) {
-  for (const char* extension : kPriponyMemo) {
-    const fs::path new_memo = withMemoExtension(fresh, extension);
-    const fs::path old_memo = withMemoExtension(old_file, extension);
-    if (fs::exists(new_memo)) {
-      fs::rename(new_memo, old_memo);
-    } else {
-      fs::remove(old_memo);
-    }
-  }
-  fs::rename(fresh, old_file);
-}
 
 // Memo fields of the DBF dataset do not store what is written to them, so
 // their texts go in through the table handle once the rows are there: row i
@@ -70,6 +45,13 @@ void writeMemo(TDsDbfTable& dbf, TDataSet& source_set, const std::vector<int>& m
   }
 }
 
+// A TIME column's value as the server writes it: "hh:mm:ss", "-hh:mm:ss",
+// more than 24 hours kept. It is taken from the source's row, since a time
+// field (of the memory table too) holds only a time of day.
+void writeTimeText(const Variant& time, TField& text) {
+  if (!time.IsNull()) text.SetAsString(serverTimeText(time.ToDateTime()));
+}
+
 // The indices of the fields of `table_name` whose type is one of `type_codes`.
 std::vector<int> fieldOfType(const TDataSet& table_name, std::initializer_list<TFieldType> type_codes) {
   std::vector<int> field_name;
@@ -83,6 +65,14 @@ std::vector<int> fieldOfType(const TDataSet& table_name, std::initializer_list<T
 
 }  // namespace
 
+std::string serverTimeText(double days) {
+  const long long seconds = std::llabs(std::llround(days * 86400.0));
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%02lld:%02lld:%02lld", days < 0 && seconds != 0 ? "-" : "", seconds / 3600,
+                seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
 void newDbfFieldDefs(const TFieldDefs& memory_defs, TFieldDefs& dbf) {
   dbf.Assign(memory_defs);
   for (int i = 0; i < dbf.Count(); ++i) {
@@ -94,6 +84,15 @@ void newDbfFieldDefs(const TFieldDefs& memory_defs, TFieldDefs& dbf) {
   }
 }
 
+bool tableFileOpens(TDsDatabase& folder, const std::string& table_name) {
+  TDbfHandlePtr probe;
+  if (OpenTable(TablePath(folder.DatabaseName(), table_name), /*read_only=*/true, /*exclusive=*/false, nullptr,
+                &probe) != kDbfOk)
+    return false;
+  CloseTable(&probe);
+  return true;
+}
+
 void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::string& table_name,
                   const CopyProgress& on_progress) {
   CreateFolder(target_folder.DatabaseName());
@@ -102,40 +101,50 @@ void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::strin
   if (!memory_defs.Active()) memory_defs.Open();
 
   const fs::path destination = TablePath(target_folder.DatabaseName(), table_name);
+  FolderWriteLock folder_lock(destination.parent_path().string());
+  if (!folder_lock.held()) throw ETableBusy(DbfErrorMessage(kDbfTableBusy));
+  clearLeftovers(destination.string());
   // Held for the whole copy: another program that has the table open makes
   // this fail before anything is written, and cannot open it until we end.
   SharedFile old_file;
   if (fs::exists(destination) && !old_file.Open(destination.string(), FileAccess::kRead, FileShare::kExclusive)) {
-    CheckDbfCode(kDbfCannotOpen);
+    throw ETableBusy(DbfErrorMessage(kDbfCannotOpen));
   }
 
   TDsDbfTable dbf;
   dbf.SetDatabase(&target_folder);
-  dbf.SetTableName(unfinishedName(table_name));
+  const std::string unfinished = unfinishedPath(destination.string());
+  dbf.SetTableName(fs::path(unfinished).filename().string());
   dbf.SetCodePage(ascii_ANSI);
   dbf.SetExclusive(true);
-  const fs::path unfinished_path = dbf.TablePathName();
   try {
     newDbfFieldDefs(memory_defs.FieldDefs(), dbf.FieldDefs());
     dbf.CreateTable();
     dbf.Open();
+    const std::vector<int> time_fields = fieldOfType(source, {ftTime});
     const int total_pages = memory_defs.RecordCount();
     int done = 0;
     for (memory_defs.First(); !memory_defs.Eof(); memory_defs.Next()) {
       dbf.Append();
       KopirujZaznam(memory_defs, dbf, /*by_name=*/false);
+      for (int index : time_fields) writeTimeText(source.RowValue(done, source.Fields()[index]), dbf.Fields()[index]);
       dbf.Post();
-      if (on_progress) on_progress(++done, total_pages);
+      ++done;
+      if (on_progress) on_progress(done, total_pages);
     }
     const std::vector<int> memo_fields = fieldOfType(dbf, {ftMemo, ftBlob});
     if (!memo_fields.empty()) writeMemo(dbf, memory_defs, memo_fields);
     dbf.Close();
-    replaceFile(unfinished_path, destination);
-  } catch (...) {
+  } catch (const std::exception&) {
     dbf.Close();
-    deleteUnfinished(unfinished_path);
+    // A definition the file cannot take is refused before the file exists;
+    // once it does, the failure was in writing it.
+    const bool begun = fs::exists(unfinished);
+    deleteUnfinished(unfinished, destination.string());
+    if (begun) throw ETableNotWritten(notWrittenMessage(destination.string()));
     throw;
   }
+  swapIn(unfinished, destination.string());
 }
 
 }  // namespace zarn
