@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "dbf/dbf_table/dbf_table.h"
+#include "services/query.h"
 #include "tests/updater_test_support.h"
 #include "dbf/table_swap.h"
 #include "updater/table_replacement.h"
@@ -99,10 +100,15 @@ class UpdaterFaultTest : public testing::UpdaterServerTest {
     db_.Execute("DROP TABLE IF EXISTS dealertopc");
     db_.Execute("CREATE TABLE dealertopc (id INT AUTO_INCREMENT PRIMARY KEY, dealer VARCHAR(10), cislo INT, "
                 "poznamka TEXT)");
+    db_.Execute("SET SESSION max_recursive_iterations = " + std::to_string(rows_ + 1));
     db_.Execute("INSERT INTO dealertopc (dealer, cislo, poznamka) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                 "SELECT i + 1 FROM n WHERE i < " + std::to_string(rows_) +
                 ") SELECT CONCAT('D', i), i, CONCAT('old ', i, ' ', REPEAT('x', 300 + i % 200)) FROM n");
     TIniFile("zembu.ini").WriteString("TForm1", "EditCoDelat_Text", "5");
+    TServerQuery count(db_);
+    count.SetText("select count(*) from dealertopc");
+    count.Open();
+    ASSERT_EQ(count.Fields()[0].AsInteger(), rows_);
   }
 
   void TearDown() override {
@@ -156,14 +162,20 @@ class UpdaterFaultTest : public testing::UpdaterServerTest {
     pid_ = -1;
   }
 
-  // Kills runs at random moments of `run_seconds`; after each the table
-  // reads as `before` or `after`, and is put back to `before` bytes.
+  // Kills runs at random moments of `run_seconds`, each starting from the
+  // old files `pair` (put back, with what a killed run left removed); after
+  // each kill the table reads as `before` or `after`. What the last kill
+  // left stays for the next run.
   void KillAtRandom(const std::string& table, const std::vector<std::string>& pair, double run_seconds,
                     const Reading& before, const Reading& after) {
     std::vector<std::string> old_bytes;
     for (const std::string& file : pair) old_bytes.push_back(ReadFile(file));
     std::uniform_real_distribution<double> moment(0.0, run_seconds);
     for (int kill = 0; kill < kills_; ++kill) {
+      for (size_t i = 0; i < pair.size(); ++i) {
+        WriteFile(pair[i], old_bytes[i]);
+        fs::remove(unfinishedPath(pair[i]));
+      }
       const double at = moment(random_);
       KillAfter(at);
       if (fs::exists(unfinishedPath(table)) || fs::exists(SwapMarkerName(table))) ++left_unfinished_;
@@ -177,7 +189,6 @@ class UpdaterFaultTest : public testing::UpdaterServerTest {
         FAIL() << "kill " << kill << " at " << at << " s (seed " << seed_ << "): neither old nor new content; "
                << reading.dbfread;
       }
-      for (size_t i = 0; i < pair.size(); ++i) WriteFile(pair[i], old_bytes[i]);
     }
   }
 
@@ -248,6 +259,29 @@ TEST_F(UpdaterFaultTest, KilledHandOversLeaveTarvolsOldOrNewFile) {
   RunWhole();
   EXPECT_TRUE(Read(table) == after);
   EXPECT_EQ(FilesIn("."), (std::set<std::string>{"dealertopc.dbf", "zembu", "zembu.ini"}));
+}
+
+TEST_F(UpdaterFaultTest, KilledRunsLeaveZembuIniWhole) {
+  // A run of adresar writes its change stamp into zembu.ini; a section of
+  // someone else's, in Windows-1250 with CR LF, must keep its bytes.
+  const std::string original =
+      "[TForm1]\r\nEditCoDelat_Text=0\r\n\r\n[Ciz\xed]\r\nPozn\xe1mka=\x9elu\x9dou\xe8k\xfd\r\n";
+  WriteFile("zembu.ini", original);
+  const double run_seconds = RunWhole();
+  const std::string after = ReadFile("zembu.ini");
+  ASSERT_NE(after, original);
+  EXPECT_EQ(after.substr(0, original.size()), original);
+  std::uniform_real_distribution<double> moment(0.0, run_seconds);
+  int stamped = 0;
+  for (int kill = 0; kill < kills_; ++kill) {
+    WriteFile("zembu.ini", original);
+    KillAfter(moment(random_));
+    const std::string now = ReadFile("zembu.ini");
+    ASSERT_TRUE(now == original || now == after) << now;
+    stamped += now == after;
+  }
+  std::printf("zembu.ini: %d kills, %d after the stamp was written\n", kills_, stamped);
+  EXPECT_EQ(FilesIn("."), (std::set<std::string>{"data", "zembu", "zembu.ini"}));
 }
 
 TEST_F(UpdaterFaultTest, TwoUpdatersAtOnceOneCopiesTheOtherIsBusy) {
