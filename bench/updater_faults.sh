@@ -30,7 +30,7 @@ echo "load before: $(cat /proc/loadavg)"
 start=$(date +%s)
 status=0
 ZEMBU_FAULT_ROWS=$rows ZEMBU_FAULT_KILLS=$kills QT_QPA_PLATFORM=offscreen "$test_program" >"$log" 2>&1 || status=$?
-grep -E '^(export|hand-over):|^\[       OK |^\[  FAILED  |^\[  PASSED  |Failure|neither' "$log" || true
+grep -E '^(export|hand-over|zembu.ini):|^\[       OK |^\[  FAILED  |^\[  PASSED  |Failure|neither' "$log" || true
 echo "load after:  $(cat /proc/loadavg)"
 echo "whole run: $(( $(date +%s) - start )) s"
 exit $status

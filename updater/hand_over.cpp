@@ -37,17 +37,6 @@ void convertTextsToKamenicky(TDsMemTable& row_set) {
   }
 }
 
-// The table's file and its memo file, byte for byte, under the name `copy`
-// in the same folder: the copy keeps tarvol's structure and header.
-void copyWithMemo(const std::string& table_file, const std::string& copy) {
-  fs::copy_file(table_file, copy, fs::copy_options::overwrite_existing);
-  for (const char* extension : {".dbt", ".fpt"}) {
-    const fs::path memo = fs::path(table_file).replace_extension(extension);
-    if (fs::exists(memo))
-      fs::copy_file(memo, fs::path(copy).replace_extension(extension), fs::copy_options::overwrite_existing);
-  }
-}
-
 // Empties the copy and appends the rows, fields matched by name.
 void refill(UpdateAction& a, const std::string& copy, TDsMemTable& row_set) {
   TDsDbfTable file;
@@ -91,7 +80,7 @@ void handOver(UpdateAction& a, const std::string& table_name) {
   if (!held.Open(target, FileAccess::kRead, FileShare::kExclusive)) CheckDbfCode(kDbfCannotOpen);
   const std::string unfinished = unfinishedPath(target);
   try {
-    copyWithMemo(target, unfinished);
+    copyTableFiles(target, unfinished);
     refill(a, unfinished, row_set);
   } catch (const std::exception&) {
     deleteUnfinished(unfinished, target);

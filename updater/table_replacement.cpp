@@ -56,6 +56,15 @@ void clearLeftovers(const std::string& table_file) {
   removeWithMemo(unfinishedPath(table_file));
 }
 
+void copyTableFiles(const std::string& table_file, const std::string& copy) {
+  fs::copy_file(table_file, copy, fs::copy_options::overwrite_existing);
+  for (const char* extension : kMemoExtensions) {
+    const fs::path memo = fs::path(table_file).replace_extension(extension);
+    if (fs::exists(memo))
+      fs::copy_file(memo, fs::path(copy).replace_extension(extension), fs::copy_options::overwrite_existing);
+  }
+}
+
 void deleteUnfinished(const std::string& unfinished, const std::string& table_file) {
   std::error_code ignored;
   if (fs::exists(SwapMarkerName(table_file), ignored)) return;

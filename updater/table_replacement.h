@@ -52,6 +52,10 @@ std::string unfinishedPath(const std::string& table_file);
 // killed run left. Raises ETableBusy when another program carries a swap out.
 void clearLeftovers(const std::string& table_file);
 
+// Copies table_file and its memo file, byte for byte, to `copy` (and the
+// memo name beside it) in the same folder. Raises std::filesystem_error.
+void copyTableFiles(const std::string& table_file, const std::string& copy);
+
 // Removes the unfinished copy and its memo file, unless a swap marker
 // already promises them to the table (the next open then completes it).
 void deleteUnfinished(const std::string& unfinished, const std::string& table_file);
