@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "dbf/dbf_table/dbf_table.h"
+#include "dbf/shared_file.h"
 #include "dbf/testing/temp_dir.h"
 #include "platform/format_settings.h"
+#include "platform/testing/file_size_limit.h"
 #include "platform/win1250.h"
 #include "services/query.h"
 #include "tests/updater_test_support.h"
 #include "updater/kamenicky.h"
+#include "updater/table_replacement.h"
 #include "updater/update_action.h"
 
 namespace zarn {
@@ -41,6 +44,25 @@ class UpdaterExportTest : public testing::UpdaterServerTest {
     std::vector<std::string> values;
     for (q.First(); !q.Eof(); q.Next()) values.push_back(q.Fields()[0].AsString());
     return values;
+  }
+
+  // The seed-trading program's own adresar.dbf in the working folder: fewer
+  // columns than the server, one the server lacks, and an old record.
+  static void CreateTarvolAddresses() {
+    TDsDatabase folder;
+    folder.SetDatabaseName("./");
+    TDsDbfTable own;
+    own.SetDatabase(&folder);
+    own.SetTableName("adresar");
+    own.FieldDefs().Add("ZADATEL", ftString, 10);
+    own.FieldDefs().Add("NAZEVPODNI", ftString, 60);
+    own.FieldDefs().Add("POZNAMKA", ftString, 20);
+    own.CreateTable();
+    own.Open();
+    own.Append();
+    own.FieldByName("ZADATEL").SetAsString("OLD");
+    own.Post();
+    own.Close();
   }
 
   std::unique_ptr<UpdateAction> action_;
@@ -93,21 +115,76 @@ TEST_F(UpdaterExportTest, OnlyNewSkipsAnUnchangedTableSilently) {
   action_->onlyChanged = true;
   exportTable(*action_, "adresar", false, false);  // no stamp yet: copied
   ASSERT_EQ(messages_.size(), 1u);
-  WriteFile("data/adresar.dbf", "left alone");
+  // Another table's file in its place shows whether it was replaced.
+  exportTable(*action_, "okres", false, false);
+  messages_.clear();
+  std::filesystem::copy_file("data/okres.dbf", "data/adresar.dbf", std::filesystem::copy_options::overwrite_existing);
+  const std::string left_alone = ReadFile("data/adresar.dbf");
   exportTable(*action_, "adresar", false, false);
-  EXPECT_EQ(ReadFile("data/adresar.dbf"), "left alone");
-  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(ReadFile("data/adresar.dbf"), left_alone);
+  EXPECT_TRUE(messages_.empty());
 
   action_->onlyChanged = false;  // without the flag an unchanged table is copied
   exportTable(*action_, "adresar", false, false);
-  EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(),
-            static_cast<qsizetype>(ServerColumn("select id from adresar").size()));
+  const qsizetype partners = static_cast<qsizetype>(ServerColumn("select id from adresar").size());
+  EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(), partners);
 
   action_->onlyChanged = true;  // a stamp other than the server's time is a change
-  WriteFile("data/adresar.dbf", "left alone");
+  std::filesystem::copy_file("data/okres.dbf", "data/adresar.dbf", std::filesystem::copy_options::overwrite_existing);
   TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", "1.1.2000");
   exportTable(*action_, "adresar", false, false);
-  EXPECT_NE(ReadFile("data/adresar.dbf"), "left alone");
+  EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(), partners);
+}
+
+TEST_F(UpdaterExportTest, OnlyNewCopiesAnUnchangedTableWhoseFileIsGoneOrDoesNotOpen) {
+  action_->onlyChanged = true;
+  exportTable(*action_, "cenik", false, false);
+  const qsizetype prices = static_cast<qsizetype>(ServerColumn("select id from cenik").size());
+  for (const char* damage : {"deleted", "not a table", "held"}) {
+    SCOPED_TRACE(damage);
+    messages_.clear();
+    std::filesystem::remove("data/cenik.dbf");
+    if (damage == std::string("not a table")) WriteFile("data/cenik.dbf", "not a table");
+    if (damage == std::string("held")) {
+      // Held by another program: it cannot be copied either, and says so.
+      exportTable(*action_, "okres", false, false);
+      std::filesystem::copy_file("data/okres.dbf", "data/cenik.dbf");
+      const std::string before = ReadFile("data/cenik.dbf");
+      SharedFile held;
+      ASSERT_TRUE(held.Open("data/cenik.dbf", FileAccess::kRead, FileShare::kExclusive));
+      messages_.clear();
+      exportTable(*action_, "cenik", false, false);
+      ASSERT_FALSE(messages_.empty());
+      EXPECT_EQ(Win1250ToUtf8(messages_[0].first), "Číselník CENIK nelze aktualizovat. Je obsazen.");
+      EXPECT_EQ(ReadFile("data/cenik.dbf"), before);
+      continue;
+    }
+    exportTable(*action_, "cenik", false, false);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(Win1250ToUtf8(messages_[0].first), "Aktualizace souboru CENIK dokončena.");
+    EXPECT_EQ(ReadDbf("data/cenik.dbf").records.size(), prices);
+  }
+}
+
+TEST_F(UpdaterExportTest, AStampTheFullDiskRefusesIsReportedAndTheIniStaysWhole) {
+  TIniFile("zembu.ini").WriteString("TForm1", "EditIP_Text", "localhost");
+  const std::string before = ReadFile("zembu.ini");
+  action_->interactive = false;
+  {
+    FileSizeLimit full_disk(before.size());
+    exportTable(*action_, "adresar", false, false);
+  }
+  EXPECT_EQ(ReadFile("zembu.ini"), before);
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(Win1250ToUtf8(messages_[0].first),
+            "Soubor zembu.ini nelze zapsat; čas poslední změny číselníku zůstal nezapsán.");
+  EXPECT_EQ(messages_[0].second, MessageIcon::Warning);
+  // The table's file is larger than the limit too, and so names itself.
+  EXPECT_EQ(Win1250ToUtf8(messages_[1].first),
+            "Číselník ADRESAR nelze aktualizovat. Soubor data/adresar.dbf se nepodařilo zapsat, jeho dosavadní "
+            "obsah zůstal beze změny.");
+  EXPECT_FALSE(std::filesystem::exists("data/adresar.dbf"));
+  EXPECT_FALSE(std::filesystem::exists("data/~adresar.dbf"));
 }
 
 TEST_F(UpdaterExportTest, UnsignedIntCannotBeStoredAndTheOldFileStays) {
@@ -187,7 +264,9 @@ TEST_F(UpdaterExportTest, DatesTimesAndNamesLongerThanTenCharacters) {
   db_.Execute("CREATE TABLE ku (id INT PRIMARY KEY, nazev VARCHAR(20), platnost_od DATE, zmeneno DATETIME, "
               "cas TIME, nazev_katastru VARCHAR(12))");
   db_.Execute("INSERT INTO ku VALUES (1, 'B', '2024-03-07', '2024-03-07 10:20:30', '08:05:00', 'Bzenec'), "
-              "(2, 'A', NULL, NULL, NULL, 'Adamov')");
+              "(2, 'A', NULL, NULL, NULL, 'Adamov'), (3, 'C', NULL, NULL, '00:00:00', ''), "
+              "(4, 'D', NULL, NULL, '25:00:00', ''), (5, 'E', NULL, NULL, '-01:30:00', ''), "
+              "(6, 'F', NULL, NULL, '-838:59:59', '')");
   FormatSettings().ShortDateFormat = "d.M.yyyy";
   exportTable(*action_, "ku", false, false);
   ASSERT_EQ(messages_.size(), 1u) << Win1250ToUtf8(messages_[0].first);
@@ -196,35 +275,25 @@ TEST_F(UpdaterExportTest, DatesTimesAndNamesLongerThanTenCharacters) {
   EXPECT_EQ(ku.Field("ZMENENO")[1].toString(), "C");
   EXPECT_EQ(ku.Field("ZMENENO")[2].toInt(), 30);
   EXPECT_EQ(ku.Field("CAS")[2].toInt(), 11);
-  ASSERT_EQ(ku.records.size(), 2);
+  ASSERT_EQ(ku.records.size(), 6);
   EXPECT_EQ(ku.Text(0, "NAZEV"), "A");  // ordered by name
   EXPECT_EQ(ku.Text(1, "PLATNOST_O"), "2024-03-07");
   EXPECT_EQ(ku.Text(1, "ZMENENO"), "07.03.2024 10:20:30");
-  EXPECT_EQ(ku.Text(1, "CAS"), "8:05:00");
+  // TIME as the server writes it: midnight, more than a day, a sign.
+  EXPECT_EQ(ku.Text(0, "CAS"), "");
+  EXPECT_EQ(ku.Text(1, "CAS"), "08:05:00");
+  EXPECT_EQ(ku.Text(2, "CAS"), "00:00:00");
+  EXPECT_EQ(ku.Text(3, "CAS"), "25:00:00");
+  EXPECT_EQ(ku.Text(4, "CAS"), "-01:30:00");
+  EXPECT_EQ(ku.Text(5, "CAS"), "-838:59:59");
   // The file cuts the name to ten characters; the values still arrive.
   EXPECT_EQ(ku.Text(0, "NAZEV_KATA"), "Adamov");
   EXPECT_EQ(ku.Text(1, "NAZEV_KATA"), "Bzenec");
 }
 
 TEST_F(UpdaterExportTest, HandOverRefillsTheExistingFileInKamenicky) {
-  // The seed-trading program's own adresar.dbf: fewer columns than the
-  // server, one the server lacks, and an old record.
-  TDsDatabase folder;
-  folder.SetDatabaseName("./");
-  {
-    TDsDbfTable own;
-    own.SetDatabase(&folder);
-    own.SetTableName("adresar");
-    own.FieldDefs().Add("ZADATEL", ftString, 10);
-    own.FieldDefs().Add("NAZEVPODNI", ftString, 60);
-    own.FieldDefs().Add("POZNAMKA", ftString, 20);
-    own.CreateTable();
-    own.Open();
-    own.Append();
-    own.FieldByName("ZADATEL").SetAsString("OLD");
-    own.Post();
-    own.Close();
-  }
+  CreateTarvolAddresses();
+  const std::string header_before = ReadFile("adresar.dbf").substr(0, 32 * 4 + 1);
   action_->folder.SetDatabaseName("./");
   exportTable(*action_, "adresar", /*vyber=*/false, /*do_tarvolu=*/true);
   ASSERT_EQ(messages_.size(), 1u);
@@ -243,6 +312,44 @@ TEST_F(UpdaterExportTest, HandOverRefillsTheExistingFileInKamenicky) {
     saw_czech = saw_czech || stored != names[i];
   }
   EXPECT_TRUE(saw_czech) << "the demo names should hold Czech letters";
+  // The descriptors and the header's own bytes are tarvol's (the record
+  // count and the date of the last change aside).
+  const std::string header_after = ReadFile("adresar.dbf").substr(0, header_before.size());
+  EXPECT_EQ(header_after.substr(0, 1), header_before.substr(0, 1));
+  EXPECT_EQ(header_after.substr(8), header_before.substr(8));
+  EXPECT_FALSE(std::filesystem::exists("~adresar.dbf"));
+  EXPECT_FALSE(std::filesystem::exists("adresar.dbf-swap"));
+}
+
+TEST_F(UpdaterExportTest, AFailedHandOverLeavesTarvolsFileAndSaysSoInCzech) {
+  CreateTarvolAddresses();
+  const std::string before = ReadFile("adresar.dbf");
+  action_->folder.SetDatabaseName("./");
+  // Limits below and above the old file: the copy fails to start, or fills up.
+  for (size_t limit : {before.size() / 2, before.size() + 200}) {
+    SCOPED_TRACE(limit);
+    try {
+      FileSizeLimit full_disk(limit);
+      exportTable(*action_, "adresar", false, true);
+      ADD_FAILURE() << "the hand-over should not fit";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(Win1250ToUtf8(error.what()),
+                "Soubor ./adresar.dbf se nepodařilo zapsat, jeho dosavadní obsah zůstal beze změny.");
+    }
+    EXPECT_EQ(ReadFile("adresar.dbf"), before);
+    EXPECT_FALSE(std::filesystem::exists("~adresar.dbf"));
+  }
+  // Another updater writing into the folder meanwhile.
+  FolderWriteLock other_updater(".");
+  ASSERT_TRUE(other_updater.held());
+  try {
+    exportTable(*action_, "adresar", false, true);
+    ADD_FAILURE() << "the folder is taken";
+  } catch (const ETableBusy& error) {
+    EXPECT_EQ(Win1250ToUtf8(error.what()), "Číselník ADRESAR nelze aktualizovat. Je obsazen.");
+  }
+  EXPECT_EQ(ReadFile("adresar.dbf"), before);
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(UpdaterExportTest, HandOverWithoutTheFileRaises) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "dbf/dbf_table/dbf_table.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
@@ -34,6 +35,24 @@ class UpdaterFormTest : public testing::UpdaterServerTest {
   void SetUp() override {
     TestApplication();
     UpdaterServerTest::SetUp();
+  }
+
+  // A table of one text field and one record in `folder`, as the other
+  // programs keep their files.
+  static void CreateTable(const std::string& folder_name, const std::string& name) {
+    std::filesystem::create_directories(folder_name);
+    TDsDatabase folder;
+    folder.SetDatabaseName(folder_name);
+    TDsDbfTable table;
+    table.SetDatabase(&folder);
+    table.SetTableName(name);
+    table.FieldDefs().Add("NAZEVPODNI", ftString, 60);
+    table.CreateTable();
+    table.Open();
+    table.Append();
+    table.FieldByName("NAZEVPODNI").SetAsString("OLD");
+    table.Post();
+    table.Close();
   }
 
   static void Ini(const std::string& key, const std::string& value) {
@@ -75,14 +94,14 @@ TEST_F(UpdaterFormTest, AutomaticRunTakesTheDigitsInOrderAndCloses) {
 TEST_F(UpdaterFormTest, LowerCaseOnlyNewArgumentLeavesAnUnchangedTable) {
   Ini("EditCoDelat_Text", "0");
   TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", DateTimeToStr(tableChangeTime(db_, "adresar")));
-  std::filesystem::create_directory("data");
-  WriteFile("data/adresar.dbf", "left alone");
+  CreateTable("data", "adresar");  // a table of its own, to see that it stays
+  const std::string left_alone = ReadFile("data/adresar.dbf");
   ScriptedMessageBox source;
   UpdaterWindow form({"zembu", "/jennovy", "/ignored"});
   EXPECT_TRUE(form.action.onlyChanged);
   ShowAndRun(form);
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(ReadFile("data/adresar.dbf"), "left alone");
+  EXPECT_EQ(ReadFile("data/adresar.dbf"), left_alone);
   EXPECT_TRUE(source.Shown().empty());
 }
 
@@ -110,6 +129,67 @@ TEST_F(UpdaterFormTest, HandOverModeWaitsForTheUserAndReindexesAtTheEnd) {
   EXPECT_EQ(ReadFile("../tarvol_ran.txt"),
             std::filesystem::canonical("../tarvol").string() + " index\n");
   EXPECT_TRUE(source.Shown().empty());
+}
+
+TEST_F(UpdaterFormTest, DuringACopyActionsAreOffAndACloseWaitsForTheLastCopy) {
+  Ini("EditCoDelat_Text", "01");
+  Ini("EditDoTarvol_Text", "ANO");
+  Ini("TarvolCesta", "..\\tarvol");
+  CreateTable(".", "adresar");
+  CreateTable(".", "cenik");
+  // The stand-in for the seed-trading program notes each start with the
+  // size cenik.dbf had then.
+  const std::string own_folder = std::filesystem::current_path().string();
+  std::filesystem::create_directory("../tarvol");
+  WriteFile("../tarvol/tarvol", "#!/bin/sh\nwc -c < " + own_folder + "/cenik.dbf >> ../tarvol_ran.txt\n");
+  std::filesystem::permissions("../tarvol/tarvol", std::filesystem::perms::owner_all);
+  ScriptedMessageBox source;
+  UpdaterWindow form({"zembu"});
+  bool tried = false;
+  const CopyProgress shown = form.action.progress;
+  form.action.progress = [&](int done, int total_pages) {
+    shown(done, total_pages);
+    if (tried) return;
+    tried = true;
+    EXPECT_TRUE(form.copyRunning());
+    EXPECT_FALSE(form.runButton->isEnabled());
+    EXPECT_FALSE(form.tableGroup->isEnabled());
+    EXPECT_FALSE(form.handOverCheck->isEnabled());
+    form.runButton->click();
+    form.run();  // turned away: no second action inside this one
+    EXPECT_FALSE(form.close());  // waits for the last copy
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(std::filesystem::exists("../tarvol_ran.txt"));
+  };
+  ShowAndRun(form);
+  EXPECT_TRUE(tried);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(source.Shown().empty());
+  // Started once, after cenik (the last copy) was refilled.
+  EXPECT_EQ(ReadFile("../tarvol_ran.txt"), std::to_string(std::filesystem::file_size("cenik.dbf")) + "\n");
+  EXPECT_GT(ReadDbf("cenik.dbf", "latin-1").records.size(), 1);
+  form.close();
+  EXPECT_EQ(ReadFile("../tarvol_ran.txt"), std::to_string(std::filesystem::file_size("cenik.dbf")) + "\n");
+}
+
+TEST_F(UpdaterFormTest, ByHandTheButtonIsBackAfterTheCopy) {
+  ScriptedMessageBox source;
+  UpdaterWindow form({"zembu"});
+  form.show();
+  form.setTableIndex(6);  // druh
+  bool saw_disabled = false;
+  const CopyProgress shown = form.action.progress;
+  form.action.progress = [&](int done, int total_pages) {
+    shown(done, total_pages);
+    saw_disabled = saw_disabled || !form.runButton->isEnabled();
+  };
+  form.runButton->click();
+  EXPECT_TRUE(saw_disabled);
+  EXPECT_TRUE(form.runButton->isEnabled());
+  EXPECT_TRUE(form.howGroup->isEnabled());
+  ASSERT_EQ(source.Shown().size(), 1u);
+  EXPECT_EQ(Win1250ToUtf8(source.Shown()[0].text), "Aktualizace souboru DRUH dokončena.");
+  form.close();
 }
 
 TEST_F(UpdaterFormTest, AnErrorEndsTheAutomaticRunAndTheWindowStays) {

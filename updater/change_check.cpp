@@ -23,11 +23,13 @@ TDateTime tableChangeTime(TServerConnection& server, const std::string& table_na
   return when.IsNull() ? 0 : when.AsDateTime();
 }
 
-bool tableUnchanged(TServerConnection& server, const std::string& table_name, TIniFile& updater_ini) {
+bool tableUnchanged(TServerConnection& server, const std::string& table_name, TIniFile& updater_ini,
+                    bool* stamp_written) {
   const TDateTime server_stamp = tableChangeTime(server, table_name);
   const std::string stored_stamp = updater_ini.ReadString(stored::kChangeStampSection, table_name, "");
   const TDateTime previous_stamp = TryStrToDateTime(stored_stamp).value_or(Date() - 999);
-  updater_ini.WriteString(stored::kChangeStampSection, table_name, DateTimeToStr(server_stamp));
+  const bool written = updater_ini.WriteString(stored::kChangeStampSection, table_name, DateTimeToStr(server_stamp));
+  if (stamp_written) *stamp_written = written;
   // The stamp went through text with whole seconds; the server's time has no
   // finer part either, so half a second tells equal from different.
   return std::fabs(server_stamp - previous_stamp) < kSecondInDays / 2;

@@ -23,7 +23,9 @@ TDateTime tableChangeTime(TServerConnection& server, const std::string& table_na
 // 999 days when missing or unreadable), writes the server's current
 // Update_time in its place at once, and returns whether the table is
 // unchanged, i.e. both times name the same second. The stamp is written as
-// date-time text in the current format settings.
-bool tableUnchanged(TServerConnection& server, const std::string& table_name, TIniFile& updater_ini);
+// date-time text in the current format settings; *stamp_written (when given)
+// tells whether the file took it (a full disk leaves the file as it was).
+bool tableUnchanged(TServerConnection& server, const std::string& table_name, TIniFile& updater_ini,
+                    bool* stamp_written = nullptr);
 
 }  // namespace zarn

@@ -1,5 +1,8 @@
 #include "updater/dbf_export.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "dbf/shared_file.h"
 #include "dbf/table_api.h"
 #include "services/routines.h"
+#include "updater/table_replacement.h"
 
 namespace zarn {
 
@@ -20,67 +24,60 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The new file's name while it is written: the table's own with a leading
-// "~", in the same folder so that the final rename stays on one disk.
-std::string unfinishedName(const std::string& table_name) { return "~" + table_name; }
-
-const char* const kPriponyMemo[] = {".dbt", ".fpt"};
-
-fs::path withMemoExtension(fs::path dbf, const char* extension) { return dbf.replace_extension(extension); }
-
-void deleteUnfinished(const fs::path& dbf) {
-  std::error_code ignored;
-  fs::remove(dbf, ignored);
-  for (const char* extension : kPriponyMemo) fs::remove(withMemoExtension(dbf, extension), ignored);
-}
-
-// Moves the finished file (and its memo) over the old one. An old memo that
-// the new table has no use for goes with the old file.
-void replaceFile(const fs::path& fresh, const fs::path& old_file) {
-  for (const char* extension : kPriponyMemo) {
-    const fs::path new_memo = withMemoExtension(fresh, extension);
-    const fs::path old_memo = withMemoExtension(old_file, extension);
-    if (fs::exists(new_memo)) {
-      fs::rename(new_memo, old_memo);
-    } else {
-      fs::remove(old_memo);
-    }
-  }
-  fs::rename(fresh, old_file);
-}
-
-// Memo fields of the DBF dataset do not store what is written to them, so
-// their texts go in through the table handle once the rows are there: row i
-// of `source_set` is record i + 1 of the new file.
-void writeMemo(TDsDbfTable& dbf, TDataSet& source_set, const std::vector<int>& memo_fields) {
+// Values that go in through the table handle once the rows are there; row i
+// of `rows` and of `source` is record i + 1 of the new file.
+// - TIME columns as the server writes them ("hh:mm:ss", "-hh:mm:ss", more
+//   than 24 hours kept): a time field, of the memory table too, holds only a
+//   time of day, so the values come from the source's own rows.
+// - Memo texts: the row copy has stored them already; they are written once
+//   more because the exported memo files have always had that layout (the
+//   copy's blocks stay unused), and other readers of them are not to see a
+//   different file.
+void writeUncopiedValues(TDsDbfTable& dbf, TDataSet& rows, TDataSet& source, const std::vector<int>& memo_fields,
+                         const std::vector<int>& time_fields) {
+  if (memo_fields.empty() && time_fields.empty()) return;
   TDbfHandle* handle = dbf.Handle();
-  std::vector<char> picture(handle->GetRecordSize());
+  std::vector<char> image(handle->GetRecordSize());
   int32_t record = 0;
-  for (source_set.First(); !source_set.Eof(); source_set.Next()) {
+  for (rows.First(); !rows.Eof(); rows.Next()) {
     ++record;
     CheckDbfCode(SetPosition(handle, record));
-    CheckDbfCode(ReadCurrent(handle, picture.data(), nullptr));
+    CheckDbfCode(ReadCurrent(handle, image.data(), nullptr));
     for (int index : memo_fields) {
-      const std::string text = source_set.Fields()[index].AsString();
+      const std::string text = rows.Fields()[index].AsString();
       if (text.empty()) continue;
-      CheckDbfCode(WriteBlob(handle, picture.data(), index + 1, 0, text.data(), static_cast<uint32_t>(text.size())));
+      CheckDbfCode(WriteBlob(handle, image.data(), index + 1, 0, text.data(), static_cast<uint32_t>(text.size())));
     }
-    CheckDbfCode(UpdateRecord(handle, picture.data()));
+    for (int index : time_fields) {
+      const Variant time = source.RowValue(record - 1, source.Fields()[index]);
+      if (time.IsNull()) continue;
+      const std::string text = serverTimeText(time.ToDateTime());
+      CheckDbfCode(SetFieldValue(handle, index + 1, image.data(), text.c_str()));
+    }
+    CheckDbfCode(UpdateRecord(handle, image.data()));
   }
 }
 
-// The indices of the fields of `table_name` whose type is one of `type_codes`.
-std::vector<int> fieldOfType(const TDataSet& table_name, std::initializer_list<TFieldType> type_codes) {
-  std::vector<int> field_name;
-  for (int i = 0; i < table_name.FieldCount(); ++i) {
-    for (TFieldType type_code : type_codes) {
-      if (table_name.Fields()[i].DataType() == type_code) field_name.push_back(i);
+// The indices of the fields of `dataset` whose type is one of `types`.
+std::vector<int> fieldsOfType(const TDataSet& dataset, std::initializer_list<TFieldType> types) {
+  std::vector<int> indices;
+  for (int i = 0; i < dataset.FieldCount(); ++i) {
+    for (TFieldType type : types) {
+      if (dataset.Fields()[i].DataType() == type) indices.push_back(i);
     }
   }
-  return field_name;
+  return indices;
 }
 
 }  // namespace
+
+std::string serverTimeText(double days) {
+  const long long seconds = std::llabs(std::llround(days * 86400.0));
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%02lld:%02lld:%02lld", days < 0 && seconds != 0 ? "-" : "", seconds / 3600,
+                seconds / 60 % 60, seconds % 60);
+  return text;
+}
 
 void newDbfFieldDefs(const TFieldDefs& source_defs, TFieldDefs& dbf) {
   dbf.Assign(source_defs);
@@ -93,6 +90,15 @@ void newDbfFieldDefs(const TFieldDefs& source_defs, TFieldDefs& dbf) {
   }
 }
 
+bool tableFileOpens(TDsDatabase& folder, const std::string& table_name) {
+  TDbfHandlePtr probe;
+  if (OpenTable(TablePath(folder.DatabaseName(), table_name), /*read_only=*/true, /*exclusive=*/false, nullptr,
+                &probe) != kDbfOk)
+    return false;
+  CloseTable(&probe);
+  return true;
+}
+
 void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::string& table_name,
                   const CopyProgress& on_progress) {
   CreateFolder(target_folder.DatabaseName());
@@ -101,19 +107,22 @@ void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::strin
   if (!server_rows.Active()) server_rows.Open();
 
   const fs::path destination = TablePath(target_folder.DatabaseName(), table_name);
+  FolderWriteLock folder_lock(destination.parent_path().string());
+  if (!folder_lock.held()) throw ETableBusy(DbfErrorMessage(kDbfTableBusy));
+  clearLeftovers(destination.string());
   // Held for the whole copy: another program that has the table open makes
   // this fail before anything is written, and cannot open it until we end.
   SharedFile old_file;
   if (fs::exists(destination) && !old_file.Open(destination.string(), FileAccess::kRead, FileShare::kExclusive)) {
-    CheckDbfCode(kDbfCannotOpen);
+    throw ETableBusy(DbfErrorMessage(kDbfCannotOpen));
   }
 
   TDsDbfTable dbf;
   dbf.SetDatabase(&target_folder);
-  dbf.SetTableName(unfinishedName(table_name));
+  const std::string unfinished = unfinishedPath(destination.string());
+  dbf.SetTableName(fs::path(unfinished).filename().string());
   dbf.SetCodePage(ascii_ANSI);
   dbf.SetExclusive(true);
-  const fs::path unfinished_path = dbf.TablePathName();
   try {
     newDbfFieldDefs(server_rows.FieldDefs(), dbf.FieldDefs());
     dbf.CreateTable();
@@ -122,15 +131,18 @@ void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::strin
     server_rows.CopyToDataSet(dbf, 0, /*by_name=*/false, [&](int32_t done) {
       if (on_progress) on_progress(done, total);
     });
-    const std::vector<int> memo_fields = fieldOfType(dbf, {ftMemo, ftBlob});
-    if (!memo_fields.empty()) writeMemo(dbf, server_rows, memo_fields);
+    writeUncopiedValues(dbf, server_rows, source, fieldsOfType(dbf, {ftMemo, ftBlob}), fieldsOfType(source, {ftTime}));
     dbf.Close();
-    replaceFile(unfinished_path, destination);
-  } catch (...) {
+  } catch (const std::exception&) {
     dbf.Close();
-    deleteUnfinished(unfinished_path);
+    // A definition the file cannot take is refused before the file exists;
+    // once it does, the failure was in writing it.
+    const bool begun = fs::exists(unfinished);
+    deleteUnfinished(unfinished, destination.string());
+    if (begun) throw ETableNotWritten(notWrittenMessage(destination.string()));
     throw;
   }
+  swapIn(unfinished, destination.string());
 }
 
 }  // namespace zarn

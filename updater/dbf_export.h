@@ -23,16 +23,30 @@ inline constexpr int kLongestTextField = 254;
 // can hold becomes a memo, so that no text is cut.
 void newDbfFieldDefs(const TFieldDefs& source_defs, TFieldDefs& dbf);
 
+// A TIME column's value (a fraction of days, negative or beyond one day) as
+// the server's text: "hh:mm:ss", "-hh:mm:ss", hours over 24 kept, at least
+// two digits of hours.
+std::string serverTimeText(double days);
+
+// Whether the table's file in `folder` opens for reading: false when it is
+// missing, damaged or held exclusively by another program.
+bool tableFileOpens(TDsDatabase& folder, const std::string& table_name);
+
 // Loads every row of the open `source` into a memory table (its structure
 // included) and writes them into a new "<tabulka>.dbf" of `target_folder`
 // (code page ascii_ANSI, so the Windows-1250 bytes are stored as they come).
 // The rows go by position, so a column whose name the file cuts to
 // 10 characters keeps its values.
 //
-// The file is written under a scratch name beside the old one and replaces
-// it only when complete, while the old file is held exclusively; so a file
-// that another program holds, or a copy that fails part-way, raises the
-// error and leaves the old file (and its memo) as it was.
+// TIME values are written as serverTimeText of the source's row values
+// (`source` is open, or offers its rows while closed). The file is written as an
+// unfinished copy beside the old one and swapped in with its memo file only
+// when complete (updater/table_replacement.h), while the old file is held
+// exclusively. A file that another program holds, or another updater
+// writing into the folder, raises ETableBusy; a definition the file cannot
+// take raises the engine's error; a copy that fails once the new file
+// exists raises ETableNotWritten. In each case the old file (and its memo)
+// stays as it was.
 void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::string& table_name,
                   const CopyProgress& on_progress);
 

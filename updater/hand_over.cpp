@@ -3,16 +3,23 @@
 #include <filesystem>
 
 #include "dbf/dbf_table/dbf_table.h"
+#include "dbf/dbf_table/dbf_table_errors.h"
+#include "dbf/dbf_table/table_path.h"
+#include "dbf/errors.h"
 #include "dbf/memtable/mem_table.h"
+#include "dbf/shared_file.h"
 #include "platform/format_settings.h"
 #include "services/kopiruj_zaznam.h"
 #include "services/query.h"
 #include "services/routines.h"
 #include "updater/column_lists.h"
 #include "updater/kamenicky.h"
+#include "updater/table_replacement.h"
 #include "updater/update_action.h"
 
 namespace zarn {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,6 +37,26 @@ void convertTextsToKamenicky(TDsMemTable& row_set) {
   }
 }
 
+// Empties the copy and appends the rows, fields matched by name.
+void refill(UpdateAction& a, const std::string& copy, TDsMemTable& row_set) {
+  TDsDbfTable file;
+  file.SetDatabase(&a.folder);
+  file.SetTableName(fs::path(copy).filename().string());
+  file.SetExclusive(true);
+  file.SetCodePage(ascii_ANSI);
+  file.Open();
+  file.EmptyTable();
+  const int total_pages = row_set.RecordCount();
+  int done = 0;
+  for (row_set.First(); !row_set.Eof(); row_set.Next()) {
+    file.Append();
+    KopirujZaznam(row_set, file, /*by_name=*/true);
+    file.Post();
+    if (a.progress) a.progress(++done, total_pages);
+  }
+  file.Close();
+}
+
 }  // namespace
 
 void handOver(UpdateAction& a, const std::string& table_name) {
@@ -42,23 +69,25 @@ void handOver(UpdateAction& a, const std::string& table_name) {
   if (!row_set.Active()) row_set.Open();
   convertTextsToKamenicky(row_set);
 
-  TDsDbfTable file_name;
-  file_name.SetDatabase(&a.folder);
-  file_name.SetTableName(table_name + ".dbf");
-  file_name.SetExclusive(true);
-  file_name.SetCodePage(ascii_ANSI);
-  file_name.Open();
-  file_name.EmptyTable();
-  const int total_pages = row_set.RecordCount();
-  int done = 0;
-  for (row_set.First(); !row_set.Eof(); row_set.Next()) {
-    file_name.Append();
-    KopirujZaznam(row_set, file_name, /*by_name=*/true);
-    file_name.Post();
-    if (a.progress) a.progress(++done, total_pages);
+  const std::string target = TablePath(a.folder.DatabaseName(), table_name);
+  FolderWriteLock folder_lock(fs::path(target).parent_path().string());
+  if (!folder_lock.held()) throw ETableBusy(busyMessage(table_name));
+  clearLeftovers(target);
+  // tarvol's file stays held exclusively until the refilled copy has taken
+  // its place, so tarvol cannot open it meanwhile. A missing or held file
+  // raises the engine's error before anything is written.
+  SharedFile held;
+  if (!held.Open(target, FileAccess::kRead, FileShare::kExclusive)) CheckDbfCode(kDbfCannotOpen);
+  const std::string unfinished = unfinishedPath(target);
+  try {
+    copyTableFiles(target, unfinished);
+    refill(a, unfinished, row_set);
+  } catch (const std::exception&) {
+    deleteUnfinished(unfinished, target);
+    throw ETableNotWritten(notWrittenMessage(target));
   }
+  swapIn(unfinished, target);
   row_set.Close();
-  file_name.Close();
   source.Close();
   if (a.interactive && a.report) a.report(doneMessage(table_name), MessageIcon::Information);
 }

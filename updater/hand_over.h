@@ -11,10 +11,15 @@ struct UpdateAction;
 
 // Refills "<tabulka>.dbf" of the DBF folder from the server table: every
 // column but id (for adresar also without lic_vnitro), text fields converted
-// by toKamenicky, the file emptied and the rows appended with their fields
-// matched by name; columns the file lacks are dropped, fields the server
-// lacks stay empty. Nothing is caught: a server error, a missing or locked
-// file reaches the caller. Shows doneMessage in interactive runs.
+// by toKamenicky, the rows appended with their fields matched by name;
+// columns the file lacks are dropped, fields the server lacks stay empty.
+// The rows go into a byte copy of the file (its structure and header kept,
+// emptied) beside it, which takes the file's place only when complete; the
+// file is held exclusively meanwhile. A server error, a missing or held file
+// reach the caller as they are; another updater writing into the folder
+// raises ETableBusy with busyMessage; a failure while the copy is filled
+// (a refused value, a full disk) raises ETableNotWritten, the file keeping
+// its old content. Shows doneMessage in interactive runs.
 void handOver(UpdateAction& a, const std::string& table_name);
 
 // The seed-trading program's name in its folder.

@@ -9,6 +9,7 @@
 #include "updater/change_check.h"
 #include "updater/column_lists.h"
 #include "updater/hand_over.h"
+#include "updater/table_replacement.h"
 #include "updater/tables.h"
 
 namespace zarn {
@@ -46,6 +47,15 @@ std::string busyMessage(const std::string& table_name) {
   return Utf8ToWin1250("Číselník " + upperCase(table_name) + " nelze aktualizovat. Je obsazen.");
 }
 
+std::string notUpdatedMessage(const std::string& table_name, const std::string& reason) {
+  return Utf8ToWin1250("Číselník " + upperCase(table_name) + " nelze aktualizovat. ") + reason;
+}
+
+std::string iniNotWrittenMessage(const std::string& ini_file) {
+  return Utf8ToWin1250("Soubor ") + ini_file +
+         Utf8ToWin1250(" nelze zapsat; čas poslední změny číselníku zůstal nezapsán.");
+}
+
 std::string doneMessage(const std::string& table_name) {
   return Utf8ToWin1250("Aktualizace souboru " + upperCase(table_name) + " dokončena.");
 }
@@ -58,7 +68,13 @@ void exportTable(UpdateAction& a, const std::string& table_name, bool selection_
   }
   if (hasChangeCheck(table_name)) {
     TIniFile updater_ini(a.iniFile);
-    if (tableUnchanged(a.connection, table_name, updater_ini) && a.onlyChanged) return;
+    bool stamp_written = true;
+    const bool unchanged = tableUnchanged(a.connection, table_name, updater_ini, &stamp_written);
+    if (!stamp_written) Show(a, iniNotWrittenMessage(a.iniFile), MessageIcon::Warning);
+    // A local file that is gone or does not open is copied whatever the
+    // stamp says; otherwise it would never come back while the server
+    // table stays unchanged.
+    if (unchanged && a.onlyChanged && tableFileOpens(a.folder, table_name)) return;
   }
   TServerQuery source(a.connection);
   source.SetText(exportStatement(a, table_name, selection_only));
@@ -66,6 +82,8 @@ void exportTable(UpdateAction& a, const std::string& table_name, bool selection_
   try {
     FormatSettings().ShortDateFormat = kDbfDateFormat;
     copyToNewDbf(source, a.folder, table_name, a.progress);
+  } catch (const ETableNotWritten& error) {
+    Show(a, notUpdatedMessage(table_name, error.what()), MessageIcon::Stop);
   } catch (const std::exception&) {
     Show(a, busyMessage(table_name), MessageIcon::Stop);
   }

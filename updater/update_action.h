@@ -36,13 +36,21 @@ inline constexpr char kDbfDateFormat[] = "dd.mm.yyyy";
 // "Aktualizace souboru <NAME> dokončena.", Windows-1250.
 std::string busyMessage(const std::string& table_name);
 std::string doneMessage(const std::string& table_name);
+// "Číselník <NAME> nelze aktualizovat. " followed by `reason`, Windows-1250.
+std::string notUpdatedMessage(const std::string& table_name, const std::string& reason);
+// "Soubor <file> nelze zapsat; čas poslední změny číselníku zůstal
+// nezapsán.", Windows-1250.
+std::string iniNotWrittenMessage(const std::string& ini_file);
 
 // The action for `table_name` (one of kTables). With `hand_over` it is the
 // hand-over (handOver). Otherwise: for adresar and cenik the change check
-// (in the only-new mode an unchanged table ends the action without a word);
+// (in the only-new mode an unchanged table whose local file opens ends the
+// action without a word; a stamp the INI file does not take is reported
+// with the warning icon);
 // for prace the table is first rebuilt on the server; then the query, and
-// the copy into "<tabulka>.dbf". A failed copy shows busyMessage with the
-// stop icon, always; doneMessage follows in interactive runs. Server
+// the copy into "<tabulka>.dbf". A failed copy shows, with the stop icon and
+// always, notUpdatedMessage naming the file when writing the new file
+// failed, busyMessage otherwise; doneMessage follows in interactive runs. Server
 // errors are raised to the caller. The short date format is the same
 // afterwards.
 void exportTable(UpdateAction& a, const std::string& table_name, bool selection_only, bool hand_over);

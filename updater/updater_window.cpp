@@ -8,9 +8,11 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <initializer_list>
 
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/wait_cursor.h"
@@ -27,6 +29,18 @@ constexpr int kOffScreen = -3000;
 // The choices of " Soubor " that the hand-over cannot take.
 constexpr int kNoHandOver[] = {2, 3, 4};  // prace, okres, ku
 }  // namespace
+
+// Marks a copy as running for as long as it lives.
+class UpdaterWindow::CopyScope {
+ public:
+  explicit CopyScope(UpdaterWindow* window) : window_(window) { window_->beginCopy(); }
+  ~CopyScope() { window_->endCopy(); }
+  CopyScope(const CopyScope&) = delete;
+  CopyScope& operator=(const CopyScope&) = delete;
+
+ private:
+  UpdaterWindow* window_;
+};
 
 UpdaterWindow::UpdaterWindow(std::vector<std::string> argument_list, bool start_up, QWidget* parent)
     : QWidget(parent),
@@ -118,24 +132,31 @@ void UpdaterWindow::onShow() {
 }
 
 void UpdaterWindow::runUnattended() {
-  progressWindow = new ProgressWindow(this);
-  for (int number : tableNumbers(settings.tablesToRun)) {
-    setTableIndex(number);
-    progressWindow->setCaption("Aktualizuji " + upperCase(kTables[number]));
-    progressWindow->showNow();
-    QApplication::processEvents();
-    if (!runAction()) {
-      delete progressWindow;
-      return;
+  {
+    CopyScope copying(this);
+    progressWindow = new ProgressWindow(this);
+    for (int number : tableNumbers(settings.tablesToRun)) {
+      setTableIndex(number);
+      progressWindow->setCaption("Aktualizuji " + upperCase(kTables[number]));
+      progressWindow->showNow();
+      QApplication::processEvents();
+      if (!runAction()) {
+        delete progressWindow;
+        return;
+      }
     }
+    delete progressWindow;
   }
-  delete progressWindow;
   move(x(), kOffScreen);
   QApplication::processEvents();
   close();
 }
 
 void UpdaterWindow::run() {
+  // A click that arrives while a copy lets events through finds the button
+  // disabled; anything else that calls in meanwhile is turned away here.
+  if (action_running_) return;
+  const QScopedValueRollback<bool> running(action_running_, true);
   const int index = tableIndex();
   if (index < 0) {
     showMessage(Utf8ToWin1250("Vyberte číselník, který se má aktualizovat."), MessageIcon::Stop);
@@ -156,8 +177,25 @@ void UpdaterWindow::run() {
       if (own_file) delete frame_window;
     }
   } cleanup{progressWindow, own_progress};
+  CopyScope copying(this);
   WaitCursor wait_for_end;
   exportTable(action, table, selectionOnly(), handOverCheck->isChecked());
+}
+
+void UpdaterWindow::beginCopy() {
+  if (copies_running_++ > 0) return;
+  enabled_before_copy_.clear();
+  for (QWidget* control : std::initializer_list<QWidget*>{runButton, tableGroup, howGroup, handOverCheck}) {
+    enabled_before_copy_.emplace_back(control, control->isEnabled());
+    control->setEnabled(false);
+  }
+}
+
+void UpdaterWindow::endCopy() {
+  if (--copies_running_ > 0) return;
+  for (const auto& [control, enabled] : enabled_before_copy_) control->setEnabled(enabled);
+  // Closed from the event loop, once the copy's own code has returned.
+  if (close_pending_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 bool UpdaterWindow::runAction() {
@@ -186,8 +224,16 @@ void UpdaterWindow::setTableIndex(int index) {
 bool UpdaterWindow::selectionOnly() const { return selectionRadio->isChecked(); }
 
 void UpdaterWindow::closeEvent(QCloseEvent* event) {
+  if (copyRunning()) {
+    close_pending_ = true;
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
-  if (settings.handOverMode()) startTarvol(settings.tarvolFolder);
+  if (settings.handOverMode() && !tarvol_started_) {
+    tarvol_started_ = true;
+    startTarvol(settings.tarvolFolder);
+  }
 }
 
 }  // namespace zarn

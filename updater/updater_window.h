@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/connection.h"
@@ -43,8 +44,9 @@ class UpdaterWindow : public QWidget {
   // and closed. An error ends the run at its table; the window then stays.
   void runUnattended();
   // "aktualizuj": the action for the chosen table. Raises what the action
-  // raises.
+  // raises. Does nothing while a copy runs.
   void run();
+  bool copyRunning() const { return copies_running_ > 0; }
 
   // The chosen table's number in " Soubor ", -1 for none.
   int tableIndex() const;
@@ -72,12 +74,24 @@ class UpdaterWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  class CopyScope;
+
   // Runs the button's action; an error is shown in the application's error
   // display. Returns whether the action ended without one.
   bool runAction();
   void showMessage(const std::string& text, MessageIcon icon_kind);
+  // While a copy runs (the progress window lets events through), the
+  // actions are disabled and a close waits: it happens once the last copy
+  // has ended.
+  void beginCopy();
+  void endCopy();
 
   bool shown_once_ = false;
+  bool action_running_ = false;
+  int copies_running_ = 0;
+  bool close_pending_ = false;
+  bool tarvol_started_ = false;
+  std::vector<std::pair<QWidget*, bool>> enabled_before_copy_;
 };
 
 }  // namespace zarn

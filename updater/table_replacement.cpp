@@ -1,0 +1,80 @@
+#include "updater/table_replacement.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "dbf/errors.h"
+#include "dbf/table_swap.h"
+#include "platform/win1250.h"
+
+namespace zarn {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMemoExtensions[] = {".dbt", ".fpt"};
+
+void removeWithMemo(const fs::path& table) {
+  std::error_code ignored;
+  fs::remove(table, ignored);
+  for (const char* extension : kMemoExtensions) fs::remove(fs::path(table).replace_extension(extension), ignored);
+}
+
+}  // namespace
+
+FolderWriteLock::FolderWriteLock(const std::string& folder) {
+  const std::string path = folder.empty() ? "." : folder;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+FolderWriteLock::~FolderWriteLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string notWrittenMessage(const std::string& table_file) {
+  return Utf8ToWin1250("Soubor ") + table_file +
+         Utf8ToWin1250(" se nepodařilo zapsat, jeho dosavadní obsah zůstal beze změny.");
+}
+
+std::string unfinishedPath(const std::string& table_file) {
+  const fs::path path(table_file);
+  return (path.parent_path() / ("~" + path.filename().string())).string();
+}
+
+void clearLeftovers(const std::string& table_file) {
+  const int code = CompleteInterruptedSwap(table_file);
+  if (code == kDbfTableBusy) throw ETableBusy(DbfErrorMessage(code));
+  if (code != kDbfOk) throw ETableNotWritten(notWrittenMessage(table_file));
+  removeWithMemo(unfinishedPath(table_file));
+}
+
+void copyTableFiles(const std::string& table_file, const std::string& copy) {
+  fs::copy_file(table_file, copy, fs::copy_options::overwrite_existing);
+  for (const char* extension : kMemoExtensions) {
+    const fs::path memo = fs::path(table_file).replace_extension(extension);
+    if (fs::exists(memo))
+      fs::copy_file(memo, fs::path(copy).replace_extension(extension), fs::copy_options::overwrite_existing);
+  }
+}
+
+void deleteUnfinished(const std::string& unfinished, const std::string& table_file) {
+  std::error_code ignored;
+  if (fs::exists(SwapMarkerName(table_file), ignored)) return;
+  removeWithMemo(unfinished);
+}
+
+void swapIn(const std::string& unfinished, const std::string& table_file) {
+  if (ReplaceTableFiles(unfinished, table_file) == kDbfOk) return;
+  deleteUnfinished(unfinished, table_file);
+  throw ETableNotWritten(notWrittenMessage(table_file));
+}
+
+}  // namespace zarn
