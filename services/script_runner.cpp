@@ -94,12 +94,28 @@ void TScriptRunner::RollBackOpenTransaction() {
 
 void TScriptRunner::Execute() {
   const std::vector<std::string> statements = SplitSqlStatements(Text());
+  try {
+    EnsureConnected(connection_);
+  } catch (...) {
+    lines_.clear();
+    throw;
+  }
   for (size_t index = 0; index < statements.size(); ++index) {
+    const int statement_index = static_cast<int>(index);
+    uint64_t rows = 0;
     try {
-      connection_.Execute(statements[index]);
+      rows = connection_.Execute(statements[index]);
     } catch (const EServerError& error) {
       RollBackOpenTransaction();
-      if (OnError) OnError(*this, static_cast<int>(index), error);
+      if (OnError && !IsConnectionFailure(error)) OnError(*this, statement_index, error);
+      lines_.clear();
+      throw;
+    }
+    if (!OnStatementDone) continue;
+    try {
+      OnStatementDone(statement_index, statements[index], rows);
+    } catch (...) {
+      RollBackOpenTransaction();
       lines_.clear();
       throw;
     }
