@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "dbf/dbf_table/ds_database.h"
@@ -594,6 +595,54 @@ TEST_F(RecordFormTest, EditOfARecordChangedElsewhereWritesNothing) {
   EXPECT_EQ(answers.Shown()[3].text, answers.Shown()[1].text);
   EXPECT_EQ(host_->list_states, 1);
   EXPECT_EQ(Rows(), rows);
+}
+
+// The real server of ./test (scripts/local-server) restarted between opening
+// a record and "Zapsat": the save goes through on a new session. Stopped:
+// the form keeps its values and nothing is half-written; once the server is
+// back the same "Zapsat" saves. The server is left running as it was found.
+TEST_F(RecordFormTest, ServerRestartedOrStoppedWhileARecordIsOpen) {
+  const std::string server = std::string(ZARN_SOURCE_DIR) + "/scripts/local-server";
+  std::ifstream port_file(std::string(ZARN_SOURCE_DIR) + "/var/mariadb/port");
+  int own_port = 0;
+  if (!(port_file >> own_port) || own_port != settings_.Port || std::system((server + " status >/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "the test server is not this tree's scripts/local-server";
+  struct RunningAgain {
+    std::string start;
+    ~RunningAgain() { std::system(start.c_str()); }
+  } running_again{server + " start >/dev/null"};
+  const auto restart = [&](const char* how) { ASSERT_EQ(std::system((server + " " + how + " >/dev/null").c_str()), 0); };
+
+  host_->selected = Insert("0123", "old");
+  form_->editSelected();
+  TypeAndLeave(form_->noteEdit, "after restart", form_->invoiceEdit);
+  restart("stop");
+  restart("start");
+  ScriptedMessageBox answers({mrOk, mrOk, mrOk, mrOk});
+  form_->save();
+  EXPECT_EQ(host_->list_states, 1);
+  std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(rows[0].find('|'), 20), "|0123|after restart|");
+
+  host_->selected = rows[0].substr(0, rows[0].find('|'));
+  form_->editSelected();
+  TypeAndLeave(form_->noteEdit, "while stopped", form_->invoiceEdit);
+  restart("stop");
+  form_->save();
+  ASSERT_EQ(answers.Shown().size(), 3u);
+  EXPECT_EQ(answers.Shown()[2].text.rfind(W("Server není dostupný, záznam nebyl zapsán."), 0), 0u);
+  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_EQ(form_->noteEdit->text(), "while stopped");
+  restart("start");
+  EnsureConnected(db_);
+  EXPECT_EQ(Rows(), rows);  // nothing half-written
+  form_->save();
+  EXPECT_EQ(host_->list_states, 2);
+  rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(rows[0].find('|'), 20), "|0123|while stopped|");
+  EXPECT_EQ(host_->ends, 0);
 }
 
 // "Množství" and "Poplatek" take only a number as the workstation writes it.
