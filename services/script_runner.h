@@ -52,10 +52,15 @@ class TScriptRunner {
   // again: the statements after it are not run. A server that cannot be
   // reached, or a session lost on the way, is raised without OnError (see
   // IsConnectionFailure): it refused nothing, and the server rolls back
-  // the transaction of a session it lost.
+  // the transaction of a session it lost. A script that the server rolls
+  // back as a deadlock victim is run again from its start, up to five
+  // times in all.
   void Execute();
 
  private:
+  // One attempt: false when the script was a deadlock victim and another
+  // attempt may follow.
+  bool RunStatements(const std::vector<std::string>& statements, bool last_attempt);
   void RollBackOpenTransaction();
 
   TServerConnection& connection_;
