@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -234,6 +235,37 @@ TEST_F(MainWindowServerTest, FilterStepsFindFractionsApostrophesAndBackslashes) 
   EXPECT_EQ(form->filterSql, "");
   EXPECT_EQ(form->listModel->rowCount(), 5);
   EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
+}
+
+// A workstation without a locale (unset, C or POSIX) gets Czech figures and
+// Czech order, as the program's start sets them up: the totals, the list
+// sorted by the server and the partner list sorted on the workstation.
+TEST_F(MainWindowServerTest, WithoutALocaleFiguresAndOrderAreCzech) {
+  QLocale::setDefault(QLocale::c());
+  InitFormatSettingsFromLocale();
+  db_.Execute(Utf8ToWin1250("update zarnzada set nazevpodni = case rok when '2006' then 'Zeman' when '2007' "
+                            "then 'Čech' end where zadatel = '0123'"));
+  db_.Execute("update zarnzada set nazevpodni = 'Cibulka' where zadatel = '0456'");
+  const auto form = Start();
+  EXPECT_EQ(form->totalQuantityLabel->text(), U("1\u00A0235,5000"));  // Czech groups with a no-break space
+  EXPECT_EQ(form->totalFeesLabel->text(), U("1\u00A0120,25"));
+  SelectCell(*form, "nazevpodni", "Zeman");
+  form->sortByColumnAction->trigger();
+  std::vector<std::string> names;
+  for (int row = 0; row < form->listModel->rowCount(); ++row)
+    names.push_back(form->listQuery.RowValue(row, form->listQuery.FieldByName("nazevpodni")).ToString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Cibulka", Utf8ToWin1250("Čech"), "Zeman"}));
+
+  form->partnerList.Edit();
+  form->partnerList.FieldByName("nazevpodni").SetAsString("Zeman");
+  form->partnerList.Post();
+  form->partnerList.Append();
+  form->partnerList.FieldByName("nazevpodni").SetAsString(Utf8ToWin1250("Čech"));
+  form->partnerList.Post();
+  form->partnerList.SortByFields("nazevpodni");
+  form->partnerList.First();
+  EXPECT_EQ(form->partnerList.FieldByName("nazevpodni").AsString(), Utf8ToWin1250("Čech"));
+  QLocale::setDefault(QLocale::c());
 }
 
 // A saved filter the server refuses: the start drops it, shows the list
