@@ -11,11 +11,12 @@ namespace {
 // "Žádný filtr" in Windows-1250.
 const char kNoFilter[] = "\x8E\xE1" "dn\xFD filtr";
 
-// An entry holding a line break would split into two lines of the
-// line-based files. Such an entry, and one that begins with the marker, is
-// stored as the marker followed by the entry with "\\", "\r" and "\n" for
+// An entry holding a line break (a cell's text can) would split into two
+// lines of the line-based files, and only the last fragment would be read
+// back. Such an entry, and one that begins with the marker byte ESC, is
+// stored as ESC followed by the entry with "\\", "\r" and "\n" for
 // backslash, CR and LF; every other entry is stored as it is, so files of
-// plain entries stay as they always were.
+// plain entries stay byte for byte as they always were.
 constexpr char kEscapedEntry = '\x1B';
 
 std::string EncodeEntry(const std::string& entry) {
