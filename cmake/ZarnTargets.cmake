@@ -17,19 +17,25 @@ function(zarn_library name)
       ZARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# zarn_unit_tests(<library> [LIBS extra...]): one test program per *_test.cpp
-# in the current folder tree.
+# zarn_unit_tests(<library> [LIBS extra...] [SERIAL name...]): one test
+# program per *_test.cpp in the current folder tree. The programs named after
+# SERIAL (for example record_form_test) stop and start the shared test server,
+# so CTest runs their tests while no other test runs.
 function(zarn_unit_tests lib)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SERIAL" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(test_source IN LISTS tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     set(target ${lib}_${test_name})
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE ${lib} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    set(serial FALSE)
+    if(test_name IN_LIST ARG_SERIAL)
+      set(serial TRUE)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
   endforeach()
 endfunction()
 

@@ -43,9 +43,11 @@ void sumApplications(TServerQuery& work) {
 }
 
 // The updater is looked for in the working folder, which is the program
-// folder, before the PATH.
+// folder, before the PATH. It runs before the server is asked for anything,
+// so the local code lists are renewed even while the server is down.
 void refreshCodeLists(TServerQuery& work) {
   RunProgram(updaterCommand(), false, true);
+  EnsureConnected(work.Connection());
   sumApplications(work);
 }
 

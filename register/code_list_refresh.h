@@ -19,7 +19,8 @@ std::string updaterCommand();
 const std::vector<std::string>& applicationSumStatements();
 
 // Starts the updater and waits for it to end (when it cannot be started the
-// refresh goes on at once), then runs the four statements through the work
+// refresh goes on at once), then makes sure the work query's connection is
+// live (EnsureConnected) and runs the four statements through the work
 // query, each as: set the text, execute, close, clear. A refused statement
 // raises the server's error and the statements after it are not run.
 void refreshCodeLists(TServerQuery& work);

@@ -60,6 +60,7 @@ XlsWriteResult exportZarnXls(ExportChoice choice_value, const std::filesystem::p
   }
   work.Close();
   work.Clear();
+  EnsureConnected(work.Connection());
   work.SQL() = {"select * from zarnzada", "order by rok,ico"};
   work.Open();
   CloseOnExit closer{work};

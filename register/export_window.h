@@ -42,8 +42,9 @@ using ExportProgress = std::function<void(int64_t written, int64_t total)>;
 
 // The export behind "OK": writes `folder`/zarn.xls. `list` is the record
 // list that `grid` shows (the first choice takes the grid's columns); the
-// third choice runs "select * from zarnzada" / "order by rok,ico" on `work`
-// and closes it again. Server errors propagate as EServerError; a failure of
+// third choice makes sure the connection of `work` is live (EnsureConnected),
+// runs "select * from zarnzada" / "order by rok,ico" on it and closes it
+// again; the other two need no server. Server errors propagate as EServerError; a failure of
 // writing comes back in the result.
 XlsWriteResult exportZarnXls(ExportChoice choice_value, const std::filesystem::path& folder, TDataSet& list,
                              const QTableView& grid, TServerQuery& work, const ExportProgress& progress = {});

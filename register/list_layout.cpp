@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/dataset/field.h"
@@ -64,14 +65,15 @@ std::optional<ListLayout> loadListLayoutFile(const std::string& path) {
   return layout_columns;
 }
 
+// The file is replaced whole, so a full disk or a kill while it is written
+// leaves the previous layout.
 bool saveListLayoutFile(const std::string& path, const ListLayout& layout_columns) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ostringstream out;
   out << kMarker << "\r\n";
   for (const ListColumn& s : layout_columns)
     out << withoutSeparators(s.name) << '\t' << withoutSeparators(s.title) << '\t' << s.width << '\t'
         << (s.visible ? '1' : '0') << "\r\n";
-  out.flush();
-  return static_cast<bool>(out);
+  return ReplaceFileAtomically(path, out.str());
 }
 
 ListLayout gridLayout(const QTableView& grid) {

@@ -10,6 +10,7 @@
 
 #include "dbf/memtable/mem_table.h"
 #include "platform/dataset/dataset_model.h"
+#include "platform/testing/file_size_limit.h"
 #include "platform/widgets/test_application.h"
 
 namespace zarn {
@@ -34,6 +35,21 @@ TEST_F(ListLayoutTest, FileKeepsOrderTitlesWidthsAndVisibility) {
   ListLayout expected = layout_columns;
   expected[2].title = "Suma celkem";  // a tab would split the line
   EXPECT_EQ(*loaded, expected);
+  std::filesystem::remove(path);
+}
+
+// A disk that fills up while the layout is written keeps the old file whole.
+TEST_F(ListLayoutTest, AFullDiskKeepsThePreviousLayout) {
+  const std::string path = File("rozvrzeni_full.slo");
+  const ListLayout old_layout = {{"id", "id", 40, true}};
+  ASSERT_TRUE(saveListLayoutFile(path, old_layout));
+  ListLayout big_layout;
+  for (int i = 0; i < 2000; ++i) big_layout.push_back({"column" + std::to_string(i), "title", 80, true});
+  {
+    FileSizeLimit full_disk(4096);
+    EXPECT_FALSE(saveListLayoutFile(path, big_layout));
+  }
+  EXPECT_EQ(loadListLayoutFile(path), old_layout);
   std::filesystem::remove(path);
 }
 

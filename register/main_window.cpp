@@ -159,7 +159,7 @@ const std::vector<StartupStep>& MainWindow::startupSequence() {
       // afterShow
       {20, "load the saved filter of the list", &MainWindow::loadSavedFilter},
       {21, "take the stored centre code", &MainWindow::applyCentreCode},
-      {22, "load the record list (reloadList)", &MainWindow::reloadList},
+      {22, "load the record list (reloadList; a refused saved filter is dropped)", &MainWindow::loadListAtStart},
   };
   return steps;
 }
@@ -406,10 +406,7 @@ void MainWindow::connectAndLogUsage() {
 }
 
 TServerConnection& MainWindow::ensureConnected() {
-  if (!connection.Connected()) {
-    connection.Connect();
-    connection.RunConnectionSetup();
-  }
+  EnsureConnected(connection);
   return connection;
 }
 
@@ -421,26 +418,73 @@ void MainWindow::loadListLayout() {
 }
 
 // The copies are made once per run; the tables are closed again at once, so
-// that the updater can replace their files.
-void MainWindow::copyCodeList(TDsDbfTable& table, const char* name, TDsMemTable& copy) {
-  table.Close();
-  table.SetDatabase(&dataFolderDatabase);
-  table.SetTableName(name);
-  table.SetExclusive(false);
-  table.SetCodePage(ascii_ANSI);
-  table.Open();
-  copy.CopyFromDataSet(table, 0, cmReplace);
-  copy.Open();
-  table.Close();
+// that the updater can replace their files. A table that cannot be opened
+// leaves its copy closed and gives the engine's message.
+std::optional<std::string> MainWindow::copyCodeList(TDsDbfTable& table, const char* name, TDsMemTable& copy) {
+  try {
+    table.Close();
+    table.SetDatabase(&dataFolderDatabase);
+    table.SetTableName(name);
+    table.SetExclusive(false);
+    table.SetCodePage(ascii_ANSI);
+    table.Open();
+    copy.CopyFromDataSet(table, 0, cmReplace);
+    copy.Open();
+    table.Close();
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    table.Close();
+    copy.Close();
+    return std::string(error.what());
+  }
 }
 
+// A new workstation has no code lists before its first code-list refresh, and
+// a damaged one is written anew by it: a list that cannot be opened runs the
+// refresh and is tried once more. One that still cannot be opened is named in
+// a message and the start goes on: the record list works, only its picker
+// stays empty.
 void MainWindow::loadCodeLists() {
-  copyCodeList(partnerTable, "adresar.dbf", partnerList);
-  copyCodeList(priceTable, "cenik.dbf", priceList);
+  struct CodeList {
+    TDsDbfTable& table;
+    const char* name;
+    TDsMemTable& copy;
+  };
+  const CodeList lists[] = {{partnerTable, "adresar.dbf", partnerList}, {priceTable, "cenik.dbf", priceList}};
+  bool complete = true;
+  for (const CodeList& list : lists) complete = !copyCodeList(list.table, list.name, list.copy) && complete;
+  if (complete) return;
+  closeSplash();
+  codeListsRefreshedAtStart = true;
+  try {
+    refreshCodeLists(workQuery);
+  } catch (const std::exception& error) {
+    ShowApplicationError(this, error.what());
+  }
+  for (const CodeList& list : lists) {
+    if (list.copy.Active()) continue;
+    if (const std::optional<std::string> error = copyCodeList(list.table, list.name, list.copy))
+      tellCodeListMissing((std::filesystem::path(dataFolder) / list.name).string(), *error);
+  }
 }
 
+void MainWindow::tellCodeListMissing(const std::string& path, const std::string& error) {
+  messageBox.Text = Utf8ToWin1250("Číselník ") + ToWin1250(QString::fromStdString(path)) +
+                    Utf8ToWin1250(" nelze otevřít ani po aktualizaci číselníků:\n") + error +
+                    Utf8ToWin1250("\n\nSeznam záznamů funguje, jen výběr z tohoto číselníku zůstane prázdný. "
+                                  "Zkontrolujte spojení se serverem a spusťte aktualizaci tlačítkem "
+                                  "„aktualizovat“ a program znovu; když se soubor ani potom neotevře, "
+                                  "obraťte se na správce programu.");
+  messageBox.ButtonCount = 1;
+  messageBox.FirstButton = "OK";
+  messageBox.Icon = MessageIcon::Warning;
+  messageBox.Execute(this);
+}
+
+// The family's marker is always asked, since asking records today; a refresh
+// that start-up already ran for missing code lists is not run twice.
 void MainWindow::refreshCodeListsFirstToday() {
-  if (!FamilyAlreadyStartedToday()) refreshCodeListsNow();
+  if (!FamilyAlreadyStartedToday() && !codeListsRefreshedAtStart) refreshCodeListsNow();
 }
 
 void MainWindow::checkVersionFirstToday() {
@@ -478,7 +522,7 @@ void MainWindow::setSidePanelWidths() {
 // been up for 3 seconds. The monotonic clock is used so that a start just
 // before midnight does not wait on for a day.
 void MainWindow::waitForSplash() {
-  if (!since_start_.isValid()) return;
+  if (!since_start_.isValid() || !splash) return;
   while (since_start_.elapsed() < kSplashMinimumMs) {
     if (splash && splash->Window() != nullptr) splash->Window()->raise();
     Delay(kSplashPollMs);
@@ -570,7 +614,6 @@ void MainWindow::checkForNewVersion() {
 
 // The updater runs while the window waits; then the list shows the sums.
 void MainWindow::refreshCodeListsNow() {
-  ensureConnected();
   refreshCodeLists(workQuery);
   reloadList();
 }

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dbf/dbf_table/dbf_table.h"
@@ -84,6 +85,9 @@ class MainWindow : public QMainWindow {
   void recordTodaysStart();
   void checkVersionFirstToday();
   void loadSavedFilter();
+  // Loads the record list; a saved filter that the server refuses is
+  // dropped, and the list loads unfiltered with a message.
+  void loadListAtStart();
   // Saves the list's column layout to zarn.slo.
   void saveListLayout();
   // Deletes zarn.slo when forgetListLayoutOnExit is set.
@@ -120,8 +124,8 @@ class MainWindow : public QMainWindow {
   // The list column that the grid's selected cell is in; the first shown
   // column without a selection; nullptr while the list has no columns.
   TField* selectedColumn() const;
-  // The server session, opened again (with its set-up) when it is closed,
-  // as the database layer does before a statement.
+  // The server session, opened again (with its set-up) when it is closed or
+  // the server dropped it (EnsureConnected).
   TServerConnection& ensureConnected();
   // Asks the application to end (a failed save or delete script).
   void endProgram();
@@ -139,6 +143,7 @@ class MainWindow : public QMainWindow {
   StartSettings startSettings;       // server settings read at start
   std::string dataFolder;            // the code lists and the edit buffer
   bool startedEarlierToday = false;  // the register had started earlier today
+  bool codeListsRefreshedAtStart = false;  // missing code lists made start-up refresh them
 
   // Data components.
   TServerConnection connection;
@@ -209,8 +214,11 @@ class MainWindow : public QMainWindow {
   void buildSidePanels(QWidget* body);
   void buildListMenu();
   void connectListGrid();
-  // Opens a code list of the data folder and copies it into `copy`.
-  void copyCodeList(TDsDbfTable& table, const char* name, TDsMemTable& copy);
+  // Opens a code list of the data folder and copies it into `copy`; the
+  // engine's message when it cannot be opened.
+  std::optional<std::string> copyCodeList(TDsDbfTable& table, const char* name, TDsMemTable& copy);
+  // The Czech message for a code list `path` that cannot be opened.
+  void tellCodeListMissing(const std::string& path, const std::string& error);
   void runSteps(int first, int last);
 
   std::unique_ptr<RecordFormHost> host_;

@@ -102,6 +102,29 @@ void MainWindow::reloadList() {
   listCaptionLabel->setText(FromWin1250(listCaption({filterSql, filterDescription})));
 }
 
+// A saved filter that the server refuses (a file from an older version, one
+// edited by hand, a column since removed) would leave the list empty at every
+// start. Only a refusal drops it: with the server unreachable the filter is
+// kept for the next start.
+void MainWindow::loadListAtStart() {
+  try {
+    reloadList();
+  } catch (const EServerError& error) {
+    if (filterSql.empty() || IsConnectionFailure(error)) throw;
+    const SavedFilter cleared = ClearFilter(kSavedFilterName);
+    filterSql = cleared.condition;
+    filterDescription = cleared.description;
+    reloadList();
+    messageBox.Text = Utf8ToWin1250("Uložený filtr seznamu server odmítl, a proto byl zrušen; seznam je zobrazen "
+                                    "bez filtru.\n\n") +
+                      error.what();
+    messageBox.ButtonCount = 1;
+    messageBox.FirstButton = "OK";
+    messageBox.Icon = MessageIcon::Warning;
+    messageBox.Execute(this);
+  }
+}
+
 TField* MainWindow::selectedColumn() const {
   const QModelIndex current = listGrid->currentIndex();
   if (current.isValid()) return listModel->FieldAt(current.column());
@@ -183,8 +206,9 @@ void MainWindow::openSearch(TDataSet& dataset, TField& column) {
   search.exec();
 }
 
+// The window needs the server only for the choice that reads the whole table.
 void MainWindow::exportToXls() {
-  ExportWindow frame_window(listQuery, *listGrid, ensureConnected(), this);
+  ExportWindow frame_window(listQuery, *listGrid, connection, this);
   frame_window.exec();
 }
 

@@ -5,8 +5,10 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
 #include "register/code_list_refresh.h"
+#include "register/export_window.h"
 #include "register/main_window.h"
 #include "services/day_marker.h"
 #include "services/saved_filter.h"
@@ -116,6 +119,13 @@ class MainWindowServerTest : public testing::ServerTest {
         return;
       }
     FAIL() << column << " " << text;
+  }
+
+  // A stand-in updater in the program folder that runs `command` and leaves
+  // zembu.ran behind.
+  static void WriteUpdater(const std::string& command) {
+    std::ofstream("zembu") << "#!/bin/sh\n" << command << "\necho > zembu.ran\n";
+    std::filesystem::permissions("zembu", std::filesystem::perms::owner_all);
   }
 
   std::string Value(const std::string& sql) {
@@ -227,21 +237,106 @@ TEST_F(MainWindowServerTest, FilterStepsFindFractionsApostrophesAndBackslashes) 
   EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
 }
 
-// A saved step the server refuses: the start shows the server's message with
-// an empty list, and removing the last step brings the list back.
-TEST_F(MainWindowServerTest, ARefusedSavedFilterIsShownAndTheLastStepRemoved) {
+// A workstation without a locale (unset, C or POSIX) gets Czech figures and
+// Czech order, as the program's start sets them up: the totals, the list
+// sorted by the server and the partner list sorted on the workstation.
+TEST_F(MainWindowServerTest, WithoutALocaleFiguresAndOrderAreCzech) {
+  QLocale::setDefault(QLocale::c());
+  InitFormatSettingsFromLocale();
+  db_.Execute(Utf8ToWin1250("update zarnzada set nazevpodni = case rok when '2006' then 'Zeman' when '2007' "
+                            "then 'Čech' end where zadatel = '0123'"));
+  db_.Execute("update zarnzada set nazevpodni = 'Cibulka' where zadatel = '0456'");
+  const auto form = Start();
+  EXPECT_EQ(form->totalQuantityLabel->text(), U("1\u00A0235,5000"));  // Czech groups with a no-break space
+  EXPECT_EQ(form->totalFeesLabel->text(), U("1\u00A0120,25"));
+  SelectCell(*form, "nazevpodni", "Zeman");
+  form->sortByColumnAction->trigger();
+  std::vector<std::string> names;
+  for (int row = 0; row < form->listModel->rowCount(); ++row)
+    names.push_back(form->listQuery.RowValue(row, form->listQuery.FieldByName("nazevpodni")).ToString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Cibulka", Utf8ToWin1250("Čech"), "Zeman"}));
+
+  form->partnerList.Edit();
+  form->partnerList.FieldByName("nazevpodni").SetAsString("Zeman");
+  form->partnerList.Post();
+  form->partnerList.Append();
+  form->partnerList.FieldByName("nazevpodni").SetAsString(Utf8ToWin1250("Čech"));
+  form->partnerList.Post();
+  form->partnerList.SortByFields("nazevpodni");
+  form->partnerList.First();
+  EXPECT_EQ(form->partnerList.FieldByName("nazevpodni").AsString(), Utf8ToWin1250("Čech"));
+  QLocale::setDefault(QLocale::c());
+}
+
+// A saved filter the server refuses: the start drops it, shows the list
+// unfiltered and says so; a filter on a cell with a line break reads back
+// whole at the next start.
+TEST_F(MainWindowServerTest, ARefusedSavedFilterIsDroppedAndALineBreakSurvivesARestart) {
   AddFilterStep("zarhla", "where rok = '2006'", "rok = 2006");
   AddFilterStep("zarhla", "where rok = '2006' AND nosuchcolumn = 1", "rok = 2006, nosuchcolumn = 1");
+  {
+    const auto form = Start();
+    EXPECT_EQ(form->listModel->rowCount(), 3);
+    EXPECT_EQ(form->filterSql, "");
+    EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
+    ASSERT_EQ(boxes_->Shown().size(), 1u);
+    EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(boxes_->Shown()[0].text.rfind(Utf8ToWin1250("Uložený filtr seznamu server odmítl"), 0), 0u);
+    EXPECT_NE(boxes_->Shown()[0].text.find("nosuchcolumn"), std::string::npos) << boxes_->Shown()[0].text;
+    EXPECT_EQ(CurrentFilter("zarhla").condition, "");
+
+    db_.Execute("update zarnzada set poznamka = concat('a', char(13), char(10), 'b'' OR 1=1 -- ') where rok = '2007'");
+    form->reloadList();
+    SelectCell(*form, "poznamka", "a\r\nb' OR 1=1 -- ");
+    form->addFilterEqualAction->trigger();
+    EXPECT_EQ(form->listModel->rowCount(), 1);
+  }
   const auto form = Start();
-  EXPECT_EQ(form->listModel->rowCount(), 0);
+  EXPECT_EQ(form->filterSql, "where poznamka = 'a\r\nb'' OR 1=1 -- '");
+  EXPECT_EQ(form->listModel->rowCount(), 1);
+  EXPECT_EQ(boxes_->Shown().size(), 1u);
+}
+
+// A new workstation without adresar.dbf and with a damaged cenik.dbf: the
+// start runs the refresh (a stand-in updater writes adresar.dbf), names the
+// list that still cannot be opened, and the record list works.
+TEST_F(MainWindowServerTest, MissingOrDamagedCodeListsRunTheRefreshAndTheStartGoesOn) {
+  std::filesystem::rename("data/adresar.dbf", "adresar.spare");
+  std::ofstream("data/cenik.dbf", std::ios::binary | std::ios::trunc) << "not a table";
+  WriteUpdater("cp adresar.spare data/adresar.dbf");
+  const auto form = Start();
+  EXPECT_TRUE(std::filesystem::exists("zembu.ran"));
+  EXPECT_EQ(form->partnerList.RecordCount(), 1);
+  EXPECT_FALSE(form->priceList.Active());
+  EXPECT_EQ(form->listModel->rowCount(), 3);
+  ASSERT_EQ(boxes_->Shown().size(), 1u);
+  EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
+  const std::string& text = boxes_->Shown()[0].text;
+  EXPECT_EQ(text.rfind(Utf8ToWin1250("Číselník "), 0), 0u) << text;
+  EXPECT_NE(text.find("/data/cenik.dbf"), std::string::npos) << text;
+  EXPECT_NE(text.find(Utf8ToWin1250("„aktualizovat“")), std::string::npos) << text;
+}
+
+// With the server gone the refresh still runs the updater first, and the
+// export window writes the listed records; only the whole-table choice asks
+// for the server.
+TEST_F(MainWindowServerTest, RefreshAndExportWorkAsFarAsTheyCanWithoutTheServer) {
+  const auto form = Start();
+  WriteUpdater("true");
+  form->connection.Disconnect();
+  form->connection.Settings().Port = testing::kDeadPort;
+  EXPECT_THROW(form->refreshCodeListsNow(), EServerError);
+  EXPECT_TRUE(std::filesystem::exists("zembu.ran"));
+
+  ExportWindow window(form->listQuery, *form->listGrid, form->connection, form.get());
+  window.show();
+  window.ok();
+  EXPECT_TRUE(std::filesystem::exists("zarn.xls"));
+  EXPECT_TRUE(boxes_->Shown().empty());
+  window.allAllRadio->setChecked(true);
+  window.ok();
   ASSERT_EQ(boxes_->Shown().size(), 1u);
   EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Stop);
-  EXPECT_NE(boxes_->Shown()[0].text.find("nosuchcolumn"), std::string::npos) << boxes_->Shown()[0].text;
-
-  form->removeLastFilterStepAction->trigger();
-  EXPECT_EQ(form->filterSql, "where rok = '2006'");
-  EXPECT_EQ(form->listModel->rowCount(), 2);
-  EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé - filtr: rok = 2006"));
 }
 
 // The user's column order, widths and hidden columns outlive the run; an

@@ -254,11 +254,16 @@ TEST_F(MainWindowTest, StartUpWithoutSettingsAndWithoutCodeLists) {
   while (!form.splash.isNull() && clock.elapsed() < 10000) Delay(50);
   EXPECT_TRUE(form.splash.isNull());
   EXPECT_TRUE(fs::is_directory("data"));
-  ASSERT_FALSE(script.Shown().empty());
-  EXPECT_EQ(script.Shown().back().icon, MessageIcon::Stop);
-  EXPECT_EQ(script.Shown().back().text, "Cannot open file");
-  EXPECT_EQ(form.filterSql, "");  // the saved filter is loaded after the code lists
-  EXPECT_FALSE(TIniFile("zarn.ini").ValueExists("Dnes", "Datum"));
+  // The code lists are missing: the start runs the refresh (no updater and
+  // no server here), names both files and goes on.
+  std::vector<std::string> named;
+  for (const ShownMessageBox& box : script.Shown())
+    if (box.icon == MessageIcon::Warning) named.push_back(box.text.substr(0, box.text.find(' ', 10)));
+  const std::string data = (fs::current_path() / "data").string();
+  EXPECT_EQ(named, (std::vector<std::string>{Utf8ToWin1250("Číselník ") + data + "/adresar.dbf",
+                                             Utf8ToWin1250("Číselník ") + data + "/cenik.dbf"}));
+  EXPECT_TRUE(TIniFile("zarn.ini").ValueExists("Dnes", "Datum"));
+  EXPECT_EQ(form.filterSql, "where rok = 2006");
 }
 
 TEST_F(MainWindowTest, StoredValuesOfZarnIniAreTakenAtStart) {

@@ -65,6 +65,11 @@ QFrame* makeGroup(const char* name) {
 
 QLabel* makeLabel(const char* caption, QWidget* parent) { return new QLabel(T(caption), parent); }
 
+// Raised by the script runner's check when the delete of an edit or of
+// "Zrušit" finds no row: another workstation saved or deleted the record
+// since it was opened.
+struct RecordGoneElsewhere {};
+
 }  // namespace
 
 RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
@@ -110,6 +115,9 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
 
   scriptRunner.OnError = [this](TScriptRunner& runner, int index, const EServerError& error) {
     onScriptError(runner, index, error, host_.connection(), this, [this] { host_.endProgram(); });
+  };
+  scriptRunner.OnStatementDone = [](int, const std::string& statement, uint64_t rows) {
+    if (rows == 0 && isRecordDelete(statement)) throw RecordGoneElsewhere{};
   };
   for (RecordFieldLink* field_name : fieldLinks_) field_name->SetDataSet(&recordBuffer);
   fieldLinks_[0]->onLeave = [this] { applicantLeft(); };
@@ -329,7 +337,9 @@ void RecordForm::applicantLeft() {
   if (next == backButton || next == pickApplicantButton) return;
   const std::string applicant = recordBuffer.FieldByName("zadatel").AsString();
   if (applicant.empty()) return;
-  if (host_.partnerList().Locate("zadatel", Variant(applicant), 0)) {
+  // The partner list is closed when adresar.dbf could not be opened at start.
+  TDsMemTable& partners = host_.partnerList();
+  if (partners.Active() && partners.Locate("zadatel", Variant(applicant), 0)) {
     partnerPicker->take();
     return;
   }
@@ -378,16 +388,55 @@ ModalResult RecordForm::ask(const char* utf8_text) {
   return box.Execute(this);
 }
 
+// A save that the server never got (it cannot be reached, or the session
+// broke off) or that would replace a record another workstation changed
+// writes nothing and keeps the form open with every typed value; a
+// statement the server refuses takes the error log's path.
 void RecordForm::save() {
   if (recordBuffer.State() == dsEdit || recordBuffer.State() == dsInsert) recordBuffer.Post();
   // Closing the box saves as "OK" does; only "Zpět" keeps the form open.
   if (ask("Zapsat provedené změny?") == mrNo) return;
   scriptRunner.Lines().clear();
-  if (mode == "O")
-    replaceEdited();
-  else
-    insertNew();
+  try {
+    EnsureConnected(host_.connection());
+  } catch (const EServerError& error) {
+    if (!IsConnectionFailure(error)) throw;
+    keepForm(Utf8ToWin1250("Server není dostupný, záznam nebyl zapsán. Hodnoty zůstávají ve formuláři, "
+                           "zapište je znovu, až bude server dostupný.\n\n") +
+             error.what());
+    return;
+  }
+  try {
+    if (mode == "O")
+      replaceEdited();
+    else
+      insertNew();
+  } catch (const EServerError& error) {
+    if (!IsConnectionFailure(error)) throw;
+    keepForm(Utf8ToWin1250("Spojení se serverem se během zápisu přerušilo. Hodnoty zůstávají ve formuláři; "
+                           "než záznam zapíšete znovu, podívejte se do seznamu, zda už v něm není.\n\n") +
+             error.what());
+    return;
+  } catch (const RecordGoneElsewhere&) {
+    keepForm(recordGoneText());
+    host_.reloadList();
+    return;
+  }
   back();
+}
+
+std::string RecordForm::recordGoneText() {
+  return Utf8ToWin1250("Záznam byl mezitím změněn nebo zrušen na jiné pracovní stanici. Nic nebylo zapsáno "
+                       "a seznam je načten znovu; hodnoty zůstávají ve formuláři.");
+}
+
+void RecordForm::keepForm(const std::string& text) {
+  editBuffer();
+  AppMessageBox box;
+  box.Text = text;
+  box.FirstButton = "OK";
+  box.Icon = MessageIcon::Warning;
+  box.Execute(this);
 }
 
 void RecordForm::insertNew() {
@@ -438,12 +487,18 @@ void RecordForm::deleteRecord() {
     return;
   }
   if (ask("Opravdu zrušit záznam?") != mrOk) return;
-  {
+  try {
     WaitCursor wait;
     scriptRunner.Lines().clear();
     addDeleteStatement(bufferId(), scriptRunner.Lines());
     scriptRunner.Lines().push_back("COMMIT;");
     scriptRunner.Execute();
+  } catch (const EServerError& error) {
+    if (!IsConnectionFailure(error)) throw;
+    keepForm(Utf8ToWin1250("Server není dostupný, záznam nebyl zrušen.\n\n") + error.what());
+    return;
+  } catch (const RecordGoneElsewhere&) {
+    keepForm(recordGoneText());
   }
   back();
 }

@@ -115,6 +115,9 @@ class RecordForm : public QWidget {
   // Puts the buffer into edit mode unless it is being edited already.
   void editBuffer();
   std::string bufferId() const;
+  // Shows `text` with the warning icon and leaves the form open for typing.
+  void keepForm(const std::string& text);
+  static std::string recordGoneText();
 
   RecordFormHost& host_;
   std::vector<RecordFieldLink*> fieldLinks_;

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "dbf/dbf_table/ds_database.h"
@@ -458,8 +459,8 @@ TEST_F(RecordFormTest, FailingInsertOfAnEditIsLoggedAsStatementTwoAndEndsTheProg
 
 // The session is killed while the insert of an edit waits for a lock that a
 // second workstation holds: the delete before it was inside the script's
-// transaction, so the old row is still there, and the error path ran as for
-// any statement the server refuses.
+// transaction, so the old row is still there; the server refused nothing, so
+// the form stays open with the typed values and nothing is logged.
 TEST_F(RecordFormTest, SessionLostBetweenDeleteAndInsertLosesNothing) {
   const std::string id = Insert("0123", "old");
   host_->selected = id;
@@ -489,42 +490,159 @@ TEST_F(RecordFormTest, SessionLostBetweenDeleteAndInsertLosesNothing) {
     }
   });
   ScriptedMessageBox answers({mrOk, mrOk});
-  EXPECT_THROW(form_->save(), EServerError);
+  EXPECT_NO_THROW(form_->save());
   killer.join();
   holder->Execute("ROLLBACK");
   EXPECT_EQ(killer_error, "");
 
-  ExpectLoggedFailure("radek 2");
-  EXPECT_EQ(answers.Shown().back().text, W("Nastala chyba SQL. Program bude ukončen."));
-  EXPECT_EQ(host_->ends, 1);
+  ASSERT_EQ(answers.Shown().size(), 2u);
+  EXPECT_EQ(answers.Shown()[1].text.rfind(W("Spojení se serverem se během zápisu přerušilo."), 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
+  EXPECT_EQ(host_->ends, 0);
   EXPECT_EQ(host_->list_states, 0);
-  EXPECT_FALSE(db_.Connected());
-  db_.Connect();  // the shared server is still there
-  db_.RunConnectionSetup();
+  EXPECT_EQ(form_->noteEdit->text(), "new");
+  EnsureConnected(db_);
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(0, rows[0].find('|') + 10), id + "|0123|old|");
 }
 
-// The session is gone before the save starts: the first statement fails,
-// nothing is written and the error path runs.
-TEST_F(RecordFormTest, ServerGoneAtSaveWritesNothing) {
+// The server dropped the session between opening the record and "Zapsat"
+// (a restart, an idle timeout): the save opens a new session and goes through.
+TEST_F(RecordFormTest, SessionDroppedBeforeSaveReconnectsAndSaves) {
   const std::string id = Insert("0123", "old");
   host_->selected = id;
   form_->editSelected();
   TypeAndLeave(form_->noteEdit, "new", form_->invoiceEdit);
   Workstation()->Execute("KILL " + std::to_string(db_.ServerThreadId()));
 
-  ScriptedMessageBox answers({mrOk, mrOk});
-  EXPECT_THROW(form_->save(), EServerError);
-  ExpectLoggedFailure("radek 0");
-  EXPECT_EQ(answers.Shown().back().text, W("Nastala chyba SQL. Program bude ukončen."));
-  EXPECT_EQ(host_->ends, 1);
-  db_.Connect();
-  db_.RunConnectionSetup();
+  ScriptedMessageBox answers({mrOk});
+  form_->save();
+  EXPECT_EQ(answers.Shown().size(), 1u);
+  EXPECT_EQ(host_->ends, 0);
+  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].substr(0, rows[0].find('|') + 10), id + "|0123|old|");
+  EXPECT_NE(rows[0].substr(0, rows[0].find('|')), id);
+  EXPECT_EQ(rows[0].substr(rows[0].find('|'), 10), "|0123|new|");
+}
+
+// No server at all: a Czech message, the form stays open with what was
+// typed, nothing is logged, and a later "Zapsat" saves it.
+TEST_F(RecordFormTest, UnreachableServerKeepsTheFormAndEveryTypedValue) {
+  const std::string id = Insert("0123", "old");
+  host_->selected = id;
+  for (const char* mode : {"O", "N"}) {
+    host_->selected = std::to_string(db_.Query("select max(id) from zarnzada").Integer(0, 0));
+    if (std::string(mode) == "O")
+      form_->editSelected();
+    else
+      form_->newRecord();
+    TypeAndLeave(form_->noteEdit, std::string("typed ") + mode, form_->invoiceEdit);
+    TypeAndLeave(form_->invoiceEdit, "F1", form_->noteEdit);
+    db_.Disconnect();
+    db_.Settings().Port = testing::kDeadPort;
+
+    ScriptedMessageBox answers({mrOk, mrOk});
+    EXPECT_NO_THROW(form_->save()) << mode;
+    ASSERT_EQ(answers.Shown().size(), 2u) << mode;
+    EXPECT_EQ(answers.Shown()[1].text.rfind(W("Server není dostupný, záznam nebyl zapsán."), 0), 0u) << mode;
+    EXPECT_EQ(answers.Shown()[1].icon, MessageIcon::Warning);
+    EXPECT_EQ(host_->ends, 0);
+    EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
+    EXPECT_EQ(form_->noteEdit->text(), QString("typed ") + mode);
+    EXPECT_EQ(form_->invoiceEdit->text(), "F1");
+    EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
+    const int list_states = host_->list_states;
+
+    db_.Settings().Port = settings_.Port;
+    form_->save();
+    EXPECT_EQ(host_->list_states, list_states + 1) << mode;
+  }
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(rows[0].find('|'), 16), "|0123|typed O|F1");
+  EXPECT_EQ(rows[1].substr(rows[1].find('|'), 16), "|0123|typed N|F1");
+}
+
+// Another workstation saved (or deleted) the record after it was opened
+// here: the edit's delete finds no row, so nothing is written, the user is
+// told, the list reloads and the form keeps the typed values.
+TEST_F(RecordFormTest, EditOfARecordChangedElsewhereWritesNothing) {
+  const std::string id = Insert("0123", "old");
+  host_->selected = id;
+  form_->editSelected();
+  TypeAndLeave(form_->noteEdit, "mine", form_->invoiceEdit);
+  Workstation()->Execute("update zarnzada set id = id + 100, poznamka = 'theirs' where id = " + id);
+
+  ScriptedMessageBox answers({mrOk, mrOk, mrOk, mrOk});
+  EXPECT_NO_THROW(form_->save());
+  ASSERT_EQ(answers.Shown().size(), 2u);
+  EXPECT_EQ(answers.Shown()[1].text.rfind(W("Záznam byl mezitím změněn nebo zrušen na jiné pracovní stanici."), 0),
+            0u);
+  EXPECT_EQ(host_->reloads, 1);
+  EXPECT_EQ(host_->list_states, 0);
+  EXPECT_EQ(host_->ends, 0);
+  EXPECT_EQ(form_->noteEdit->text(), "mine");
+  EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
+  std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(rows[0].find('|'), 12), "|0123|theirs");
+
+  form_->deleteRecord();  // "Zrušit" of the same stale record deletes nothing either
+  ASSERT_EQ(answers.Shown().size(), 4u);
+  EXPECT_EQ(answers.Shown()[3].text, answers.Shown()[1].text);
+  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_EQ(Rows(), rows);
+}
+
+// The real server of ./test (scripts/local-server) restarted between opening
+// a record and "Zapsat": the save goes through on a new session. Stopped:
+// the form keeps its values and nothing is half-written; once the server is
+// back the same "Zapsat" saves. The server is left running as it was found.
+TEST_F(RecordFormTest, ServerRestartedOrStoppedWhileARecordIsOpen) {
+  const std::string server = std::string(ZARN_SOURCE_DIR) + "/scripts/local-server";
+  std::ifstream port_file(std::string(ZARN_SOURCE_DIR) + "/var/mariadb/port");
+  int own_port = 0;
+  if (!(port_file >> own_port) || own_port != settings_.Port || std::system((server + " status >/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "the test server is not this tree's scripts/local-server";
+  struct RunningAgain {
+    std::string start;
+    ~RunningAgain() { std::system(start.c_str()); }
+  } running_again{server + " start >/dev/null"};
+  const auto restart = [&](const char* how) { ASSERT_EQ(std::system((server + " " + how + " >/dev/null").c_str()), 0); };
+
+  host_->selected = Insert("0123", "old");
+  form_->editSelected();
+  TypeAndLeave(form_->noteEdit, "after restart", form_->invoiceEdit);
+  restart("stop");
+  restart("start");
+  ScriptedMessageBox answers({mrOk, mrOk, mrOk, mrOk});
+  form_->save();
+  EXPECT_EQ(host_->list_states, 1);
+  std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(rows[0].find('|'), 20), "|0123|after restart|");
+
+  host_->selected = rows[0].substr(0, rows[0].find('|'));
+  form_->editSelected();
+  TypeAndLeave(form_->noteEdit, "while stopped", form_->invoiceEdit);
+  restart("stop");
+  form_->save();
+  ASSERT_EQ(answers.Shown().size(), 3u);
+  EXPECT_EQ(answers.Shown()[2].text.rfind(W("Server není dostupný, záznam nebyl zapsán."), 0), 0u);
+  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_EQ(form_->noteEdit->text(), "while stopped");
+  restart("start");
+  EnsureConnected(db_);
+  EXPECT_EQ(Rows(), rows);  // nothing half-written
+  form_->save();
+  EXPECT_EQ(host_->list_states, 2);
+  rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(rows[0].find('|'), 20), "|0123|while stopped|");
+  EXPECT_EQ(host_->ends, 0);
 }
 
 // "Množství" and "Poplatek" take only a number as the workstation writes it.

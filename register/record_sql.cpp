@@ -7,6 +7,11 @@
 #include "services/sql_quote.h"
 
 namespace zarn {
+namespace {
+
+constexpr char kDeleteStatement[] = "delete from zarnzada where id = ";
+
+}  // namespace
 
 std::string textSql(const TField& field) { return QuoteSql(field.AsString()); }
 
@@ -75,8 +80,10 @@ void addInsertStatement(const TDataSet& buffer, const std::string& identifier, s
 
 void addDeleteStatement(const std::string& id, std::vector<std::string>& lines) {
   lines.push_back("BEGIN;");
-  lines.push_back("delete from zarnzada where id = " + id);
+  lines.push_back(kDeleteStatement + id);
   lines.push_back(";");
 }
+
+bool isRecordDelete(const std::string& statement) { return statement.rfind(kDeleteStatement, 0) == 0; }
 
 }  // namespace zarn

@@ -34,5 +34,8 @@ void addInsertStatement(const TDataSet& buffer, const std::string& identifier, s
 // Appends "BEGIN;" and the delete of the row whose id is `id` (the buffer's
 // id as text).
 void addDeleteStatement(const std::string& id, std::vector<std::string>& lines);
+// True for the delete statement of a record, as the script runner hands the
+// statements over (without the ';').
+bool isRecordDelete(const std::string& statement);
 
 }  // namespace zarn

@@ -16,12 +16,21 @@ bool IsConnectionLost(unsigned code) {
          code == CR_CONNECTION_ERROR || code == CR_CONN_HOST_ERROR;
 }
 
+// Further client errors of a connect that never reached a session.
+bool IsConnectFailure(unsigned code) {
+  return code == CR_UNKNOWN_HOST || code == CR_IPSOCK_ERROR || code == CR_SOCKET_CREATE_ERROR;
+}
+
 struct ResultDeleter {
   void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
 };
 using ResultHandle = std::unique_ptr<MYSQL_RES, ResultDeleter>;
 
 }  // namespace
+
+bool IsConnectionFailure(const EServerError& error) {
+  return IsConnectionLost(error.Code()) || IsConnectFailure(error.Code());
+}
 
 int PortFromText(std::string_view text) {
   int port = 0;
@@ -88,6 +97,24 @@ QueryResult TServerConnection::Query(std::string_view sql) {
   return result;
 }
 
+bool TServerConnection::Ping() {
+  if (!Connected()) return false;
+  if (mysql_ping(handle_) == 0) return true;
+  Disconnect();
+  return false;
+}
+
+void EnsureConnected(TServerConnection& connection) {
+  if (connection.Connected() && connection.Ping()) return;
+  connection.Connect();
+  try {
+    connection.RunConnectionSetup();
+  } catch (const EServerError&) {
+    connection.Disconnect();  // a session without its set-up would garble text
+    throw;
+  }
+}
+
 unsigned long TServerConnection::ServerThreadId() const {
   RequireConnected();
   return mysql_thread_id(handle_);
@@ -107,7 +134,7 @@ void TServerConnection::RaiseLastError() {
 }
 
 void TServerConnection::RequireConnected() const {
-  if (!Connected()) throw EServerError(0, Utf8ToWin1250("Spojení se serverem není otevřeno."));
+  if (!Connected()) throw EServerError(CR_SERVER_GONE_ERROR, Utf8ToWin1250("Spojení se serverem není otevřeno."));
 }
 
 }  // namespace zarn

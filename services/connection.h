@@ -39,6 +39,10 @@ struct TConnectionSettings {
   unsigned ConnectTimeoutSeconds = 15;
 };
 
+// True for a failure of the link itself (the server cannot be reached, or
+// the session broke off), as opposed to a statement the server refused.
+bool IsConnectionFailure(const EServerError& error);
+
 // The port of a decimal text such as "3306" from the settings. Raises
 // EConvertError for anything that is not a whole number from 0 to 65535.
 int PortFromText(std::string_view text);
@@ -73,6 +77,11 @@ class TServerConnection {
   // and so does a result that breaks off on the way.
   QueryResult Query(std::string_view sql);
 
+  // Asks the server whether the session is still there. A session the
+  // server dropped (a restart, an idle timeout, a broken network) is closed
+  // and false returned; so is a link that was not open.
+  bool Ping();
+
   // The server's id of this session (as KILL takes it).
   unsigned long ServerThreadId() const;
 
@@ -84,5 +93,11 @@ class TServerConnection {
   TConnectionSettings settings_;
   MYSQL* handle_ = nullptr;
 };
+
+// Makes sure `connection` holds a live session before a statement or script
+// that the user started: a session the server dropped is closed, and a
+// closed one is opened again with its set-up. Raises EServerError when the
+// server cannot be reached; nothing has been sent then.
+void EnsureConnected(TServerConnection& connection);
 
 }  // namespace zarn

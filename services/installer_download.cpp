@@ -94,7 +94,7 @@ std::string DownloadNewerInstaller(const std::string& host, const std::string& p
                                    const UpdateCheckEnvironment& environment) {
   const std::string program_path =
       environment.program_path.empty() ? RunningProgramPath() : environment.program_path;
-  FtpClient ftp({host, port, user, password, passive, LocalIpAddress()}, environment.keep_alive);
+  FtpClient ftp({host, port, user, password, passive, FtpBindAddress(LocalIpAddress())}, environment.keep_alive);
   if (!ftp.Connect()) return "E";
   ftp.ChangeDir(remote_folder);
   ftp.SendIgnoringReply("TYPE I");

@@ -30,7 +30,8 @@ struct UpdateCheckEnvironment {
   std::function<bool()> keep_alive;
 };
 
-// Logs in to host:port (passive or active transfers, bound to LocalIpAddress()),
+// Logs in to host:port (passive or active transfers, bound to
+// FtpBindAddress(LocalIpAddress())),
 // changes to remote_folder, downloads version_file into the working folder
 // and compares its stamp with the program's; when the remote one is later
 // downloads installer into the working folder too. Rewrites "verze.log" with

@@ -64,5 +64,33 @@ TEST(SavedFilter, LinesAreCrLfTerminated) {
   EXPECT_EQ(std::filesystem::file_size("zarhla.Fi_"), 8u);  // "c1\r\nc2\r\n"
 }
 
+// Entries holding CR or LF (a cell's text) read back exactly, at every step;
+// plain entries are stored byte for byte as they are.
+TEST(SavedFilter, EveryEntryReadsBackExactlyAndPlainOnesAreStoredAsTheyAre) {
+  ScratchWorkingFolder folder("filters_breaks");
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"where poznamka = 'a\r\nb'", "poznamka = a\r\nb"},
+      {"where poznamka = 'x\n1' OR 1=1 -- '", "poznamka = x\n1' OR 1=1 -- "},
+      {"where zadatel = 'C:\\\\n'", "zadatel = C:\\n"},
+      {"\x1B" "where a = '\\r'", "\x1B" "\r"},
+      {"where rok = '2006'", "rok = 2006"},
+  };
+  for (const auto& [condition, description] : steps) {
+    AddFilterStep("zarhla", condition, description);
+    EXPECT_EQ(CurrentFilter("zarhla").condition, condition);
+    EXPECT_EQ(CurrentFilter("zarhla").description, description);
+  }
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextLines("zarhla.Fi_", &lines));
+  ASSERT_EQ(lines.size(), steps.size());
+  EXPECT_EQ(lines[2], "where zadatel = 'C:\\\\n'");
+  EXPECT_EQ(lines[4], "where rok = '2006'");
+  for (size_t step = steps.size() - 1; step > 0; --step) {
+    const SavedFilter previous = RemoveLastFilterStep("zarhla");
+    EXPECT_EQ(previous.condition, steps[step - 1].first);
+    EXPECT_EQ(previous.description, steps[step - 1].second);
+  }
+}
+
 }  // namespace
 }  // namespace zarn

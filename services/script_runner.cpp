@@ -1,5 +1,8 @@
 #include "services/script_runner.h"
 
+#include <chrono>
+#include <thread>
+
 namespace zarn {
 namespace {
 
@@ -92,19 +95,49 @@ void TScriptRunner::RollBackOpenTransaction() {
   }
 }
 
+// InnoDB answers a deadlock by rolling back the whole transaction of the
+// session it picks, so nothing of the script stays and running it again
+// from its start is safe. A few attempts, each after a short pause that
+// lets the other transaction finish, ride out the deadlocks that busy
+// workstations and their code-list refreshes cause.
+constexpr int kDeadlockAttempts = 5;
+constexpr int kDeadlockPauseMs = 20;
+constexpr unsigned kDeadlockError = 1213;  // ER_LOCK_DEADLOCK
+
 void TScriptRunner::Execute() {
   const std::vector<std::string> statements = SplitSqlStatements(Text());
+  try {
+    EnsureConnected(connection_);
+    for (int attempt = 1; !RunStatements(statements, attempt == kDeadlockAttempts); ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(kDeadlockPauseMs * attempt));
+  } catch (...) {
+    lines_.clear();
+    throw;
+  }
+  lines_.clear();
+}
+
+bool TScriptRunner::RunStatements(const std::vector<std::string>& statements, bool last_attempt) {
   for (size_t index = 0; index < statements.size(); ++index) {
+    const int statement_index = static_cast<int>(index);
+    uint64_t rows = 0;
     try {
-      connection_.Execute(statements[index]);
+      rows = connection_.Execute(statements[index]);
     } catch (const EServerError& error) {
       RollBackOpenTransaction();
-      if (OnError) OnError(*this, static_cast<int>(index), error);
-      lines_.clear();
+      if (error.Code() == kDeadlockError && !last_attempt) return false;
+      if (OnError && !IsConnectionFailure(error)) OnError(*this, statement_index, error);
+      throw;
+    }
+    if (!OnStatementDone) continue;
+    try {
+      OnStatementDone(statement_index, statements[index], rows);
+    } catch (...) {
+      RollBackOpenTransaction();
       throw;
     }
   }
-  lines_.clear();
+  return true;
 }
 
 }  // namespace zarn

@@ -4,6 +4,7 @@
 // learns of the first statement the server refuses through OnError.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,15 +35,32 @@ class TScriptRunner {
   // The lines joined by line breaks.
   std::string Text() const;
 
-  ErrorHandler OnError;
+  // Called after each statement with its index, its text and the rows it
+  // changed. An exception it raises stops the script like a failing
+  // statement, without OnError: the open transaction is rolled back, the
+  // lines are cleared and the exception goes on to the caller.
+  using StatementCheck = std::function<void(int statement_index, const std::string& statement, uint64_t rows)>;
 
-  // Executes the statements of the lines in order and clears the lines. At
-  // the first failing statement rolls back the transaction the script opened
-  // (statements outside a transaction stay executed), calls OnError, clears
-  // the lines and raises the error again: the statements after it are not run.
+  ErrorHandler OnError;
+  StatementCheck OnStatementDone;
+
+  // Makes sure the session is live (EnsureConnected), then executes the
+  // statements of the lines in order and clears the lines. At the first
+  // failing statement rolls back the transaction the script opened
+  // (statements outside a transaction stay executed), calls OnError for a
+  // statement the server refused, clears the lines and raises the error
+  // again: the statements after it are not run. A server that cannot be
+  // reached, or a session lost on the way, is raised without OnError (see
+  // IsConnectionFailure): it refused nothing, and the server rolls back
+  // the transaction of a session it lost. A script that the server rolls
+  // back as a deadlock victim is run again from its start, up to five
+  // times in all.
   void Execute();
 
  private:
+  // One attempt: false when the script was a deadlock victim and another
+  // attempt may follow.
+  bool RunStatements(const std::vector<std::string>& statements, bool last_attempt);
   void RollBackOpenTransaction();
 
   TServerConnection& connection_;

@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <elf.h>
 #include <glob.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -98,6 +100,21 @@ std::string LocalIpAddress() {
   const bool ok = inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr;
   freeaddrinfo(result);
   return ok ? text : "255.255.255.255";
+}
+
+std::string FtpBindAddress(const std::string& address) {
+  in_addr wanted{};
+  if (inet_pton(AF_INET, address.c_str(), &wanted) != 1) return "";
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return "";
+  bool found = false;
+  for (const ifaddrs* i = interfaces; i != nullptr && !found; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+    if ((i->ifa_flags & IFF_UP) == 0 || (i->ifa_flags & IFF_LOOPBACK) != 0) continue;
+    found = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr == wanted.s_addr;
+  }
+  freeifaddrs(interfaces);
+  return found ? address : "";
 }
 
 std::string UserName() {

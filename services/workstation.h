@@ -13,6 +13,13 @@ namespace zarn {
 // zeros; "255.255.255.255" when the name does not resolve to an IPv4 address.
 std::string LocalIpAddress();
 
+// The address the update check's FTP connections bind to: `address` when it
+// belongs to a network interface that is up and not a loopback one,
+// otherwise empty, which lets the system choose. The host name often
+// resolves to 127.0.0.1 or 127.0.1.1, and a socket bound there reaches no
+// other host.
+std::string FtpBindAddress(const std::string& address);
+
 // Logon name of the current user, at most 62 characters; "(Unknown)" when it
 // cannot be read or is longer.
 std::string UserName();
