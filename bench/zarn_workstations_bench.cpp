@@ -36,6 +36,7 @@
 #include "register/record_sql.h"
 #include "services/query.h"
 #include "services/script_runner.h"
+#include "services/testing_schema.h"
 
 namespace zarn {
 namespace {
@@ -47,15 +48,6 @@ constexpr int kApplicants = 40;
 constexpr int kNomenclatures = 25;
 
 struct RecordGone {};
-
-std::string SchemaTable(const std::string& table) {
-  std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/sql/schema.sql");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string schema = text.str();
-  const size_t start = schema.find("CREATE TABLE IF NOT EXISTS " + table + " (");
-  return schema.substr(start, schema.find(';', start) - start);
-}
 
 std::string Applicant(int n) { return "Z" + std::to_string(n % kApplicants); }
 std::string Nomenclature(int n) { return "N" + std::to_string(n % kNomenclatures); }
@@ -92,9 +84,7 @@ class Workstation {
   Workstation(int number, const TConnectionSettings& settings, Ledger& ledger)
       : number_(number), runner_(connection_), work_(connection_), ledger_(ledger), random_(number * 7919 + 1) {
     connection_.Settings() = settings;
-    char text[3];
-    std::snprintf(text, sizeof text, "%02d", number);
-    cislo_pc_ = text;
+    workstation_code_ = (number < 10 ? "0" : "") + std::to_string(number);
     for (const char* name : {"zadatel", "ico", "nazevpodni", "kodpar", "rok", "obdobi", "partie", "nomenkla",
                              "nazevosiva", "druh", "odruda", "stupen", "naz_dru", "naz_odru", "poznamka", "faktura",
                              "smlouva", "mj"})
@@ -172,7 +162,7 @@ class Workstation {
 
   // A new record, or the edit of `replaced` (its id and marker).
   void Save(int op, const std::optional<std::pair<std::string, std::string>>& replaced) {
-    const std::string marker = "ws" + cislo_pc_ + "-" + std::to_string(op);
+    const std::string marker = "ws" + workstation_code_ + "-" + std::to_string(op);
     const int n = std::uniform_int_distribution<int>(0, 100000)(random_);
     buffer_.Edit();
     buffer_.FieldByName("zadatel").SetAsString(Applicant(n));
@@ -186,7 +176,7 @@ class Workstation {
     buffer_.Post();
     runner_.Lines().clear();
     if (replaced) addDeleteStatement(replaced->first, runner_.Lines());
-    addInsertStatement(buffer_, recordIdentifier(cislo_pc_, Now()), runner_.Lines());
+    addInsertStatement(buffer_, recordIdentifier(workstation_code_, Now()), runner_.Lines());
     const Clock::time_point start = Clock::now();
     try {
       runner_.Execute();
@@ -201,7 +191,7 @@ class Workstation {
   }
 
   int number_;
-  std::string cislo_pc_;
+  std::string workstation_code_;
   TServerConnection connection_;
   TScriptRunner runner_;
   TServerQuery work_;
@@ -213,8 +203,8 @@ class Workstation {
 void Seed(TServerConnection& db) {
   db.Execute("DROP TABLE IF EXISTS zarnzada");
   db.Execute("DROP TABLE IF EXISTS epri");
-  db.Execute(SchemaTable("zarnzada"));
-  db.Execute(SchemaTable("epri"));
+  db.Execute(testing::SchemaTable("zarnzada"));
+  db.Execute(testing::SchemaTable("epri"));
   std::string rows;
   for (int i = 0; i < kSeedRecords; ++i) {
     rows += std::string(rows.empty() ? "" : ",") + "('" + Applicant(i) + "','" + Year(i / 7) + "','" +

@@ -36,16 +36,6 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The CREATE TABLE statement of `table` in the project's schema.
-std::string SchemaTable(const std::string& table) {
-  std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/sql/schema.sql");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string schema = text.str();
-  const size_t start = schema.find("CREATE TABLE IF NOT EXISTS " + table + " (");
-  if (start == std::string::npos) return "";
-  return schema.substr(start, schema.find(';', start) - start);
-}
 
 void CreateCodeList(TDsDatabase& folder, const char* name, const std::vector<const char*>& fields) {
   TDsDbfTable table;
@@ -72,7 +62,7 @@ class MainWindowServerTest : public testing::ServerTest {
     boxes_ = std::make_unique<ScriptedMessageBox>();
     for (const char* table : {"zarnzada", "epri", "historiem"}) {
       db_.Execute(std::string("DROP TABLE IF EXISTS ") + table);
-      db_.Execute(SchemaTable(table));
+      db_.Execute(testing::SchemaTable(table));
     }
     db_.Execute(
         "insert into zarnzada (zadatel, rok, nomenkla, mnozstvi, suma, zaplacena, PRIH_PLOCH) values "

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "services/connection.h"
+#include "services/testing_schema.h"
 
 namespace zarn::testing {
 
@@ -47,18 +48,6 @@ inline void ExecuteOnTestServer(const std::vector<std::string>& statements) {
   for (const std::string& statement : statements) admin.Execute(statement);
 }
 
-// The CREATE TABLE statement of `table` as the project's sql/schema.sql has
-// it, so that a scratch database gets exactly the shared server's columns;
-// empty when the schema has no such table.
-inline std::string SchemaTable(const std::string& table) {
-  std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/sql/schema.sql");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string schema = text.str();
-  const size_t start = schema.find("CREATE TABLE IF NOT EXISTS " + table + " (");
-  if (start == std::string::npos) return "";
-  return schema.substr(start, schema.find(';', start) - start);
-}
 
 // A port on 127.0.0.1 where nothing listens.
 constexpr int kDeadPort = 1;
