@@ -6,6 +6,8 @@
 
 #include "dbf/errors.h"
 #include "dbf/expr/db_parser.h"
+#include "dbf/foxpro_driver.h"
+#include "dbf/vfp_field.h"
 
 namespace zarn {
 
@@ -89,7 +91,7 @@ TDbfHandle::TDbfHandle(std::string file_name, bool read_only, bool exclusive, co
     table_level_ = o.table_level != 0 ? o.table_level : 4;
     SetCodePage(o.code_page);
     cache_.Reset(o.cache_capacity, 0);
-    header_->InitNew(table_level_, CodePageOf(code_page_).language_driver, CodePageOf(code_page_).driver_name);
+    header_->InitNew(table_level_, NewTableLanguageDriver(), CodePageOf(code_page_).driver_name);
     return;
   }
   if (status_ == kDbfOk) status_ = header_->Open();
@@ -193,11 +195,26 @@ int TDbfHandle::ReadPrior(char* buffer, TDbfRecordInfo* info) { return ReadStep(
 void TDbfHandle::InitRecord(char* buffer) const {
   std::memset(buffer, ' ', static_cast<size_t>(header_->GetRecordLength()));
   SetRecordStatus(buffer, kRecordStatusLive);
+  if (header_->IsVisualFoxPro()) return InitVfpRecord(buffer);
   // Autoincrement fields get the number the record will have when appended:
   // unique, because records stay counted until the table is emptied.
   const int32_t next = static_cast<int32_t>(GetRecordCount() + 1);
   for (const auto& field : header_->Fields())
     if (field->GetTypeLetter() == '+') field->SetData(buffer, &next);
+}
+
+// Every field of a new Visual FoxPro record starts null (binary fields
+// zero), autoincrement fields with the next value their descriptor keeps.
+void TDbfHandle::InitVfpRecord(char* buffer) const {
+  std::memset(buffer + header_->NullFlagsOffset(), 0, static_cast<size_t>(header_->NullFlagsLength()));
+  for (const auto& field : header_->Fields()) {
+    if (field->GetDataType() == ftAutoInc) {
+      const int32_t next = field->NextAutoIncrement();
+      field->SetData(buffer, &next);
+    } else {
+      field->SetData(buffer, nullptr);
+    }
+  }
 }
 
 int TDbfHandle::AppendRecord(const char* image, bool write_header) {
@@ -212,6 +229,10 @@ int TDbfHandle::AppendRecord(const char* image, bool write_header) {
   position_ = record_no;
   current_ = cache_.AddRecord(record_no);
   std::memcpy(current_, image, record_length);
+  if (header_->IsVisualFoxPro()) {
+    const int code = header_->AdvanceAutoIncrements(image);
+    if (code != kDbfOk) return code;
+  }
   if (write_header) return Flush();
   return pending_.size() >= kPendingLimit ? FlushPendingAppends() : kDbfOk;
 }
@@ -371,6 +392,13 @@ int TDbfHandle::LocateRecord(std::string_view key_fields, const TLocateKeys& key
   return result;
 }
 
+// A Visual FoxPro table carries FoxPro's byte for its code page, which
+// other programs read; the other formats the engine's own.
+uint8_t TDbfHandle::NewTableLanguageDriver() const {
+  if (table_level_ == kTableLevelVisualFoxPro) return FoxProLanguageDriver(code_page_);
+  return CodePageOf(code_page_).language_driver;
+}
+
 int TDbfHandle::DefineField(std::string_view name, TFieldType type, int size, int precision, bool required) {
   header_->AddField()->Define(name, type, size, precision, required);
   return kDbfOk;
@@ -378,8 +406,7 @@ int TDbfHandle::DefineField(std::string_view name, TFieldType type, int size, in
 
 int TDbfHandle::WriteNewTable() {
   header_->UpdateOffsets();
-  const CodePageInfo& info = CodePageOf(code_page_);
-  header_->InitNew(table_level_, info.language_driver, info.driver_name);
+  header_->InitNew(table_level_, NewTableLanguageDriver(), CodePageOf(code_page_).driver_name);
   int code = header_->WriteAll();
   if (code != kDbfOk) return code;
   cache_.Reset(cache_.Capacity(), header_->GetRecordLength());

@@ -99,8 +99,10 @@ class TDbfHandle final : public TDsCustomHandle {
   int ReadNext(char* buffer, TDbfRecordInfo* info) override;
   int ReadPrior(char* buffer, TDbfRecordInfo* info) override;
 
-  // Fills buffer for a new record: spaces, a live flag, and the native-order
-  // value 1 in every autoincrement field.
+  // Fills buffer for a new record: spaces, a live flag, and the number the
+  // record will have in every autoincrement field. A Visual FoxPro record
+  // starts with every field null and the descriptors' next autoincrement
+  // values.
   void InitRecord(char* buffer) const;
   // Adds image as a new last record; the position moves to it. With
   // write_header the record count is written at once; otherwise by Flush.
@@ -146,6 +148,8 @@ class TDbfHandle final : public TDsCustomHandle {
 
  private:
   int OpenFile(bool create);
+  void InitVfpRecord(char* buffer) const;
+  uint8_t NewTableLanguageDriver() const;
   // Makes record n the current record, from the cache or by reading ahead
   // from start_record; copies it into buffer when given.
   int FetchRecord(int64_t record_no, int64_t start_record, char* buffer, TDbfRecordInfo* info, int no_record_code);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "dbf/foxpro_driver.h"
+
 namespace zarn::dbftool {
 namespace {
 
@@ -36,17 +38,6 @@ const std::vector<AliasRow>& AliasRows() {
   return rows;
 }
 
-// FoxPro's language-driver bytes of the sets above, as other DBF readers
-// take them (Visual FoxPro's list; dBASE shares most of it).
-struct DriverRow {
-  uint8_t language_driver;
-  const char* cpg_name;
-};
-constexpr DriverRow kFoxProDrivers[] = {
-    {0x01, "437"}, {0x02, "850"}, {0x64, "852"}, {0x65, "866"}, {0x66, "865"}, {0x67, "861"},
-    {0x68, "895"}, {0x6A, "737"}, {0x6B, "857"}, {0x6C, "863"}, {0x7C, "874"}, {0xC8, "1250"},
-};
-
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -59,12 +50,6 @@ bool SameName(std::string_view a, std::string_view b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
-}
-
-std::optional<CP_TYPE> FoxProDriverCodePage(uint8_t language_driver) {
-  for (const DriverRow& row : kFoxProDrivers)
-    if (row.language_driver == language_driver) return CodePageFromAlias(row.cpg_name);
-  return std::nullopt;
 }
 
 std::optional<CP_TYPE> EngineDriverCodePage(uint8_t language_driver) {
@@ -97,7 +82,7 @@ std::string CpgNameOf(CP_TYPE cp) {
 
 std::optional<CP_TYPE> CodePageOfLanguageDriver(uint8_t language_driver, bool is_foxpro) {
   if (language_driver == 0) return std::nullopt;
-  const std::optional<CP_TYPE> foxpro = FoxProDriverCodePage(language_driver);
+  const std::optional<CP_TYPE> foxpro = CodePageOfFoxProDriver(language_driver);
   if (is_foxpro && foxpro) return foxpro;
   if (const std::optional<CP_TYPE> own = EngineDriverCodePage(language_driver)) return own;
   return foxpro;

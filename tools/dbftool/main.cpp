@@ -5,7 +5,7 @@
 //   dbftool cat FILE [--filter EXPR] [--case-insensitive] [--no-partial-compare]
 //                    [--deleted] [--codepage NAME] [--sort FIELDS [--desc]]
 //   dbftool eval FILE EXPR [--case-insensitive] [--no-partial-compare] [--codepage NAME]
-//   dbftool create FILE [--level 3|4|5|7] [--codepage NAME] NAME:TYPE[:SIZE[:PRECISION]] ...
+//   dbftool create FILE [--level 3|4|5|7|vfp] [--codepage NAME] NAME:TYPE[:SIZE[:PRECISION]] ...
 //   dbftool append FILE [--codepage NAME] < CSV
 //   dbftool copy SOURCE DESTINATION [--codepage NAME]
 //
@@ -34,6 +34,7 @@
 #include "dbf/expr/db_parser.h"
 #include "dbf/memtable/mem_table.h"
 #include "dbf/table_api.h"
+#include "dbf/vfp_field.h"
 #include "platform/win1250.h"
 #include "dbf/dbf_table/dbf_table_errors.h"
 #include "tools/dbftool/codepage_alias.h"
@@ -55,7 +56,7 @@ constexpr const char* kUsage =
     " [--codepage JMÉNO]\n"
     "              [--sort POLE;POLE... [--desc]]\n"
     "  dbftool eval SOUBOR VÝRAZ [--case-insensitive] [--no-partial-compare] [--codepage JMÉNO]\n"
-    "  dbftool create SOUBOR [--level 3|4|5|7] [--codepage JMÉNO] JMÉNO:TYP[:DÉLKA[:PŘESNOST]] ...\n"
+    "  dbftool create SOUBOR [--level 3|4|5|7|vfp] [--codepage JMÉNO] JMÉNO:TYP[:DÉLKA[:PŘESNOST]] ...\n"
     "  dbftool append SOUBOR [--codepage JMÉNO] < CSV\n"
     "  dbftool copy ZDROJ CÍL [--codepage JMÉNO]\n"
     "  dbftool --help\n";
@@ -281,8 +282,13 @@ int Create(const Arguments& args) {
   options.create = true;
   if (args.Has("--level")) {
     const std::string& level = args.options.at("--level");
-    if (level != "3" && level != "4" && level != "5" && level != "7") throw UsageError{"úroveň musí být 3, 4, 5 nebo 7"};
-    options.table_level = static_cast<int16_t>(std::stoi(level));
+    if (level == "vfp") {
+      options.table_level = kTableLevelVisualFoxPro;
+    } else {
+      if (level != "3" && level != "4" && level != "5" && level != "7")
+        throw UsageError{"úroveň musí být 3, 4, 5, 7 nebo vfp"};
+      options.table_level = static_cast<int16_t>(std::stoi(level));
+    }
   }
   struct Definition {
     std::string name;
