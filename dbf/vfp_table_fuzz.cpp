@@ -92,9 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const zarn::FieldRule rule = field->Rule();
       const bool exact = rule == zarn::FieldRule::kText || rule == zarn::FieldRule::kRaw ||
                          rule == zarn::FieldRule::kLogical || rule == zarn::FieldRule::kInteger;
-      // An empty text that is not null (a field starting with a zero byte)
-      // has no stored form but the null one.
-      if (!exact || (rule == zarn::FieldRule::kText && value.empty())) continue;
+      // A null is stored as its null bit, or where the field has none in the
+      // field's blank form, which a binary field reads as zero; an empty text
+      // that is not null (a field starting with a zero byte) has no stored
+      // form but the null one.
+      if (!exact || value == "null" || (rule == zarn::FieldRule::kText && value.empty())) continue;
       if (again != value) __builtin_trap();
     }
   }
