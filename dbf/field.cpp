@@ -104,7 +104,7 @@ void TDbfField::SetFlagBit(char* image, int bit, bool on) const {
 bool TDbfField::GetVfpData(const char* image, void* value) const {
   if (null_bit_ >= 0 && FlagBit(image, null_bit_)) return false;
   FieldBytes bytes = Bytes(image);
-  if (varlength_bit_ >= 0 && FlagBit(image, varlength_bit_))
+  if (varlength_bit_ >= 0 && FlagBit(image, varlength_bit_) && length_ > 0)
     bytes.length = std::min(length_ - 1, static_cast<int>(static_cast<uint8_t>(image[offset_ + length_ - 1])));
   if (value != nullptr && rule_ == FieldRule::kRaw) std::memset(value, 0, static_cast<size_t>(length_));
   return decoder_(bytes, header_->Handle()->ReadTable(), value);

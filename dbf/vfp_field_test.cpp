@@ -133,6 +133,19 @@ TEST(VfpField, LengthAndNullBitsAndTheAutoIncrementCounter) {
   EXPECT_EQ(h->Header()->FieldByNumber(3)->NextAutoIncrement(), 35);
 }
 
+// Found by dbf_open_fuzz: a varbinary field of length 0 whose length bit is
+// set took its length from the byte before the field, and read -1 bytes.
+TEST(VfpField, AVariableFieldOfNoBytesReadsAsNull) {
+  TempDir dir;
+  const std::string path = dir.File("v.dbf");
+  testing::WriteFile(path, VfpTable({{"Q", 'Q', 1, 0, 0}, {"_NullFlags", '0', 1, 1, kVfpFlagSystem}},
+                                    {std::string(" \x01", 2)}));
+  TDbfHandlePtr h;
+  ASSERT_EQ(OpenTable(path, true, false, nullptr, &h), kDbfOk);
+  ASSERT_EQ(ReadNext(h.get(), nullptr, nullptr), kDbfOk);
+  EXPECT_EQ(BytesOf(h.get(), 1), "null");
+}
+
 TEST(VfpField, NullFlagsWithoutRoomForTheBitsAreRefused) {
   TempDir dir;
   const std::string path = dir.File("v.dbf");
