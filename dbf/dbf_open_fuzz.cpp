@@ -2,37 +2,15 @@
 // every record forwards and backwards, every field decoded, every memo
 // measured and read. The first two bytes split the input into the table file
 // and its memo file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dbf/table_api.h"
+#include "dbf/testing/fuzz_files.h"
 
 namespace {
-
-std::string Folder() {
-  static std::string folder = [] {
-    char pattern[] = "/dev/shm/dbffuzzXXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) {
-      char fallback[] = "/tmp/dbffuzzXXXXXX";
-      made = mkdtemp(fallback);
-      return std::string(made);
-    }
-    return std::string(made);
-  }();
-  return folder;
-}
-
-void Store(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-}
 
 void WalkFields(zarn::TDbfHandle* h) {
   std::vector<char> value(512);
@@ -56,12 +34,12 @@ void WalkFields(zarn::TDbfHandle* h) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   size_t table_size = std::min<size_t>(size - 2, (data[0] << 8) | data[1]);
-  const std::string table = Folder() + "/t.dbf";
-  Store(table, data + 2, table_size);
+  const std::string table = zarn::testing::FuzzFolder() + "/t.dbf";
+  zarn::testing::StoreFuzzFile(table, data + 2, table_size);
   const uint8_t* memo = data + 2 + table_size;
   const size_t memo_size = size - 2 - table_size;
-  Store(Folder() + "/t.dbt", memo, memo_size);
-  Store(Folder() + "/t.fpt", memo, memo_size);
+  zarn::testing::StoreFuzzFile(zarn::testing::FuzzFolder() + "/t.dbt", memo, memo_size);
+  zarn::testing::StoreFuzzFile(zarn::testing::FuzzFolder() + "/t.fpt", memo, memo_size);
 
   zarn::TDbfOpenOptions options;
   options.cache_capacity = 3;

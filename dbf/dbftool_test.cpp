@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "dbf/testing/python.h"
 #include "dbf/testing/temp_dir.h"
+#include "platform/win1250.h"
 
 namespace zarn {
 namespace {
@@ -149,6 +152,139 @@ TEST_F(DbfTool, CatSortsInCzechOrder) {
   EXPECT_EQ(unknown.exit_code, 1);
   EXPECT_EQ(unknown.out, "Field 'NIC' not found\n");
   EXPECT_EQ(Tool("cat " + Table() + " --desc").exit_code, 2);
+}
+
+// A filter that fails only for some records is set; a division by zero on
+// a record ends cat with its message. eval prints the error value as a value
+// and ends on what the evaluator raises.
+TEST_F(DbfTool, ErrorsOfTheDataEndTheCommand) {
+  ASSERT_EQ(Tool("create " + Table() + " KOD:ftString:5 CENA:ftFloat KS:ftInteger").exit_code, 0);
+  ASSERT_EQ(Tool("append " + Table(), "KOD,CENA,KS\n150,10,2\nabc,5,0\n50,9,3\n").exit_code, 0);
+  ToolRun text_as_number = Tool("cat " + Table() + " --filter \"STRTOINT(KOD)>100\"");
+  EXPECT_EQ(text_as_number.exit_code, 0);
+  EXPECT_EQ(text_as_number.out, "KOD,CENA,KS\n150,10,2\n");
+  ToolRun division = Tool("cat " + Table() + " --filter \"CENA/KS>4\"");
+  EXPECT_EQ(division.exit_code, 1);
+  EXPECT_EQ(division.out, "KOD,CENA,KS\n150,10,2\nFloating point division by zero\n");
+  ToolRun sorted = Tool("cat " + Table() + " --filter \"CENA/KS>4\" --sort KOD");
+  EXPECT_EQ(sorted.exit_code, 1);
+  EXPECT_EQ(sorted.out, "Floating point division by zero\n");
+
+  ToolRun error_value = Tool("eval " + Table() + " \"STRTOINT(KOD)\"");
+  EXPECT_EQ(error_value.exit_code, 0);
+  EXPECT_EQ(error_value.out, "integer\t150\nerror\t\ninteger\t50\n");
+  ToolRun raised = Tool("eval " + Table() + " \"1/0>0\"");
+  EXPECT_EQ(raised.exit_code, 1);
+  EXPECT_EQ(raised.out, "Floating point division by zero\n");
+  ToolRun second_record = Tool("eval " + Table() + " \"CENA/KS\"");
+  EXPECT_EQ(second_record.exit_code, 1);
+  EXPECT_EQ(second_record.out, "float\t5\nFloating point division by zero\n");
+}
+
+TEST_F(DbfTool, CopyKeepsAutoIncrementValues) {
+  ASSERT_EQ(Tool("create " + Table() + " --level 7 ID:ftAutoInc NAZEV:ftString:10").exit_code, 0);
+  ASSERT_EQ(Tool("append " + Table(), "ID,NAZEV\n10,deset\n20,dvacet\n").exit_code, 0);
+  ASSERT_EQ(Tool("cat " + Table()).out, "ID,NAZEV\n10,deset\n20,dvacet\n");
+  ToolRun copy = Tool("copy " + Table() + " " + dir_.File("kopie.dbf"));
+  ASSERT_EQ(copy.exit_code, 0) << copy.out;
+  EXPECT_EQ(Tool("cat " + dir_.File("kopie.dbf")).out, "ID,NAZEV\n10,deset\n20,dvacet\n");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string InfoLine(const std::string& info, const std::string& key) {
+  const size_t at = info.find(key + "\t");
+  return at == std::string::npos ? "" : info.substr(at, info.find('\n', at) - at);
+}
+
+// --codepage takes the common names; create and copy write them to a .cpg
+// file beside the table.
+TEST_F(DbfTool, CodePagesByCommonNames) {
+  struct Case {
+    const char* name;
+    const char* cpg;
+    const char* stored;  // "Žluť" as the file holds it
+  } cases[] = {
+      {"cp1250", "1250", "\x8Elu\x9D"},      {"Windows-1250", "1250", "\x8Elu\x9D"},
+      {"1250", "1250", "\x8Elu\x9D"},        {"CP852", "852", "\xA6lu\x9C"},
+      {"852", "852", "\xA6lu\x9C"},          {"ibm852", "852", "\xA6lu\x9C"},
+      {"Kamenicky", "895", "\x92lu\x9F"},    {"895", "895", "\x92lu\x9F"},
+      {"cp437", "437", "#lu#"},              {"437", "437", "#lu#"},
+      {"iso-8859-2", "88592", "\xAElu\xBB"}, {"dBASE_CSY_cp852", "852", "\xA6lu\x9C"},
+  };
+  for (const Case& c : cases) {
+    const std::string table = dir_.File(std::string("t") + c.cpg + ".dbf");
+    ToolRun create = Tool("create " + table + " --codepage " + c.name + " N:ftString:4");
+    ASSERT_EQ(create.exit_code, 0) << c.name << '\n' << create.out;
+    EXPECT_EQ(ReadFile(dir_.File(std::string("t") + c.cpg + ".cpg")), c.cpg) << c.name;
+    ASSERT_EQ(Tool("append " + table, "N\nŽluť\n").exit_code, 0) << c.name;
+    EXPECT_NE(ReadFile(table).find(c.stored), std::string::npos) << c.name;
+  }
+  ToolRun unknown = Tool("cat " + Table() + " --codepage utf-8");
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_NE(unknown.out.find("neznámá kódová stránka utf-8"), std::string::npos) << unknown.out;
+  ToolRun help = Tool("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("852, cp852, ibm852"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("kamenicky"), std::string::npos);
+}
+
+// cat, eval and copy read a table in the code page of --codepage, else of
+// its .cpg file, else of its language-driver byte, else ascii_ANSI; info
+// shows each.
+TEST_F(DbfTool, CodePageComesFromOptionCpgLanguageDriverThenDefault) {
+  // A memo field makes the header carry the code page's language-driver
+  // byte (0x1F for dBASE_CSY_cp852).
+  ASSERT_EQ(Tool("create " + Table() + " --codepage 852 N:ftString:4 P:ftMemo").exit_code, 0);
+  ASSERT_EQ(Tool("append " + Table(), "N,P\nŽluť,kůň\n").exit_code, 0);
+  const std::string cpg = dir_.File("cenik.cpg");
+  struct Case {
+    const char* cpg;  // nullptr: no .cpg file
+    const char* option;
+    const char* codepage_line;
+    std::string row;
+  } cases[] = {
+      {"852", "", "codepage\tdBASE_CSY_cp852\tcpg", "Žluť,kůň"},
+      {"1250", "", "codepage\tFoxPro_Czech_1250\tcpg", Win1250ToUtf8("\xA6lu\x9C,k\x85\xE5")},
+      {nullptr, "", "codepage\tdBASE_CSY_cp852\tlanguage_driver", "Žluť,kůň"},
+      {"UTF-8", "", "codepage\tdBASE_CSY_cp852\tlanguage_driver", "Žluť,kůň"},
+      {"1250", "--codepage ibm852", nullptr, "Žluť,kůň"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(cpg);
+    if (c.cpg != nullptr) testing::WriteFile(cpg, c.cpg);
+    if (c.codepage_line != nullptr) {
+      EXPECT_EQ(InfoLine(Tool("info " + Table()).out, "codepage"), c.codepage_line) << (c.cpg ? c.cpg : "-");
+    }
+    // A .cpg that names no code page the engine has is passed over aloud.
+    const std::string warning = c.cpg != nullptr && std::string(c.cpg) == "UTF-8"
+                                    ? "dbftool: " + cpg + " uvádí neznámou kódovou stránku \"UTF-8\", platí dBASE_CSY_cp852\n"
+                                    : "";
+    const std::string& row = c.row;
+    EXPECT_EQ(Tool("cat " + Table() + " " + c.option).out, warning + "N,P\n" + row + "\n")
+        << (c.cpg ? c.cpg : "-") << ' ' << c.option;
+    EXPECT_EQ(Tool("eval " + Table() + " N " + c.option).out, warning + "text\t" + row.substr(0, row.find(',')) + "\n");
+  }
+  std::filesystem::remove(cpg);
+  ToolRun info = Tool("info " + Table());
+  EXPECT_EQ(InfoLine(info.out, "language_driver"), "language_driver\t0x1F\tdBASE_CSY_cp852");
+  EXPECT_EQ(InfoLine(info.out, "cpg"), "cpg\t-\t-");
+
+  // The copy is read in the source's code page and written in it, with its
+  // .cpg; without memo fields its header names no code page.
+  const std::string copy = dir_.File("kopie.dbf");
+  ASSERT_EQ(Tool("copy " + Table() + " " + copy).exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_.File("kopie.cpg")), "852");
+  EXPECT_EQ(Tool("cat " + copy).out, "N,P\nŽluť,kůň\n");
+
+  ASSERT_EQ(Tool("create " + dir_.File("plain.dbf") + " N:ftString:4").exit_code, 0);
+  std::filesystem::remove(dir_.File("plain.cpg"));
+  EXPECT_EQ(InfoLine(Tool("info " + dir_.File("plain.dbf")).out, "codepage"), "codepage\tascii_ANSI\tdefault");
 }
 
 TEST_F(DbfTool, ExitCodesSeparateUsageFromEngineErrors) {

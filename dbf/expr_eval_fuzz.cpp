@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   zarn::TDsExprParser parser(FixedRecord());
   parser.SetOptions(zarn::TFilterOptions::FromBits(data[0]));
-  parser.SetExpression(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  // The check of a filter text runs the program over sample values.
+  zarn::TDsExprParser filter(FixedRecord());
+  filter.TrySetFilter(text, zarn::TFilterOptions::FromBits(data[0]));
+  parser.SetExpression(text);
   try {
     const zarn::TExprValue value = parser.Evaluate();
     if (value.kind == zarn::ekText && value.text.size() > zarn::kMaxExprText) __builtin_trap();

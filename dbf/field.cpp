@@ -1,12 +1,14 @@
 #include "dbf/field.h"
 
 #include <algorithm>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "dbf/handle.h"
 #include "dbf/header.h"
+#include "dbf/vfp_field.h"
 
 namespace zarn {
 
@@ -47,8 +49,80 @@ void TDbfField::LoadCachedProperties() {
   letter_ = static_cast<char>(descriptor_[LetterOffset()]);
   length_ = descriptor_[LengthOffset()];
   decimals_ = descriptor_[DecimalsOffset()];
+  if (header_->IsVisualFoxPro()) {
+    const VfpFieldForm form = VfpFormOfLetter(letter_, GetVfpFlags());
+    rule_ = form.rule;
+    data_type_ = form.data_type;
+    decoder_ = form.decoder;
+    encoder_ = form.encoder;
+    return;
+  }
   rule_ = RuleOfLetter(letter_);
+  data_type_ = DataTypeOfLetter(letter_);
   decoder_ = DecoderOfRule(rule_);
+  encoder_ = nullptr;
+}
+
+uint8_t TDbfField::GetVfpFlags() const { return descriptor_[kVfpDescriptorFlags]; }
+
+void TDbfField::SetOffset(int offset) {
+  offset_ = offset;
+  if (header_->IsVisualFoxPro()) StoreLittleEndian32(static_cast<uint32_t>(offset), descriptor_ + kVfpDescriptorOffset);
+}
+
+void TDbfField::SetFlagBits(int flags_offset, int null_bit, int varlength_bit) {
+  flags_offset_ = flags_offset;
+  null_bit_ = null_bit;
+  varlength_bit_ = varlength_bit;
+  flagged_ = null_bit >= 0 || varlength_bit >= 0;
+}
+
+int32_t TDbfField::NextAutoIncrement() const {
+  return static_cast<int32_t>(LoadLittleEndian32(descriptor_ + kVfpDescriptorNextValue));
+}
+
+bool TDbfField::AdvanceAutoIncrement(int32_t used) {
+  const int32_t next = NextAutoIncrement();
+  const int32_t step = std::max<int32_t>(descriptor_[kVfpDescriptorStep], 1);
+  if (used < next || used > INT32_MAX - step) return false;
+  StoreLittleEndian32(static_cast<uint32_t>(used + step), descriptor_ + kVfpDescriptorNextValue);
+  return true;
+}
+
+bool TDbfField::FlagBit(const char* image, int bit) const {
+  return (static_cast<uint8_t>(image[flags_offset_ + bit / 8]) >> (bit % 8)) & 1;
+}
+
+void TDbfField::SetFlagBit(char* image, int bit, bool on) const {
+  char& byte = image[flags_offset_ + bit / 8];
+  const auto mask = static_cast<char>(1 << (bit % 8));
+  byte = static_cast<char>(on ? (byte | mask) : (byte & ~mask));
+}
+
+// A null bit that is set makes the field null whatever it holds; a length
+// bit that is set leaves the used length in the field's last byte.
+bool TDbfField::GetVfpData(const char* image, void* value) const {
+  if (null_bit_ >= 0 && FlagBit(image, null_bit_)) return false;
+  FieldBytes bytes = Bytes(image);
+  if (varlength_bit_ >= 0 && FlagBit(image, varlength_bit_) && length_ > 0)
+    bytes.length = std::min(length_ - 1, static_cast<int>(static_cast<uint8_t>(image[offset_ + length_ - 1])));
+  if (value != nullptr && rule_ == FieldRule::kRaw) std::memset(value, 0, static_cast<size_t>(length_));
+  return decoder_(bytes, header_->Handle()->ReadTable(), value);
+}
+
+void TDbfField::SetVfpData(char* image, const void* value) const {
+  char* field = image + offset_;
+  if (encoder_ != nullptr) encoder_(field, length_, decimals_, header_->Handle()->WriteTable(), value);
+  else EncodeField(rule_, field, length_, decimals_, header_->Handle()->WriteTable(), value);
+  if (null_bit_ >= 0) SetFlagBit(image, null_bit_, value == nullptr);
+  if (varlength_bit_ < 0) return;
+  // Text shorter than the field keeps its length in the last byte; raw
+  // values always fill the field.
+  const int used = value != nullptr && rule_ == FieldRule::kText
+                       ? static_cast<int>(strnlen(static_cast<const char*>(value), static_cast<size_t>(length_)))
+                       : length_;
+  SetFlagBit(image, varlength_bit_, used < length_);
+  if (used < length_) field[length_ - 1] = static_cast<char>(used);
 }
 
 std::string TDbfField::GetName() const {
@@ -107,7 +181,21 @@ void TDbfField::SetDataType(TFieldType type) {
   }
 }
 
-void TDbfField::Define(std::string_view name, TFieldType type, int size, int precision, bool /*required*/) {
+void TDbfField::Define(std::string_view name, TFieldType type, int size, int precision, bool required) {
+  if (header_->IsVisualFoxPro()) {
+    const VfpDefinition definition = VfpDefinitionOf(type, size, precision, required);
+    SetName(name.substr(0, kMaxNewFieldName));
+    descriptor_[LetterOffset()] = static_cast<uint8_t>(definition.letter);
+    descriptor_[LengthOffset()] = static_cast<uint8_t>(std::clamp(definition.length, 0, 255));
+    descriptor_[DecimalsOffset()] = static_cast<uint8_t>(definition.decimals);
+    descriptor_[kVfpDescriptorFlags] = definition.flags;
+    if (type == ftAutoInc) {
+      StoreLittleEndian32(1, descriptor_ + kVfpDescriptorNextValue);
+      descriptor_[kVfpDescriptorStep] = 1;
+    }
+    LoadCachedProperties();
+    return;
+  }
   const DbfFormat format = header_->Format();
   const bool dbase7 = format == kFormatDBase7;
   char letter = 'C';
@@ -165,12 +253,14 @@ const char* TDbfField::RecordOrCurrent(const char* record) const {
 bool TDbfField::GetData(const char* record, void* value) const {
   const char* image = RecordOrCurrent(record);
   if (image == nullptr) return false;
+  if (flagged_) [[unlikely]] return GetVfpData(image, value);
   return decoder_(Bytes(image), header_->Handle()->ReadTable(), value);
 }
 
 void TDbfField::SetData(char* record, const void* value) const {
   char* image = record != nullptr ? record : header_->Handle()->MutableCurrentRecord();
   if (image == nullptr) return;
+  if (flagged_ || encoder_ != nullptr) [[unlikely]] return SetVfpData(image, value);
   EncodeField(rule_, image + offset_, length_, decimals_, header_->Handle()->WriteTable(), value);
 }
 

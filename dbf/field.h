@@ -29,7 +29,8 @@ class TDbfField final : public TDsCustomField {
   int FieldNo() const { return field_no_; }
   // Offset of the field in the record image; the deletion flag is byte 0.
   int Offset() const { return offset_; }
-  void SetOffset(int offset) { offset_ = offset; }
+  // Sets the offset; a Visual FoxPro descriptor also stores it.
+  void SetOffset(int offset);
   const uint8_t* Descriptor() const { return descriptor_; }
 
   // DBF descriptors have no flags, reserved or extra value: these read 0
@@ -43,7 +44,16 @@ class TDbfField final : public TDsCustomField {
   char GetTypeLetter() const override { return letter_; }
   int GetLength() const override { return length_; }
   int GetDecimals() const override { return decimals_; }
-  TFieldType GetDataType() const override { return DataTypeOfLetter(letter_); }
+  TFieldType GetDataType() const override { return data_type_; }
+  // Visual FoxPro: the descriptor's flags (nullable, binary, autoincrement).
+  uint8_t GetVfpFlags() const;
+  // Visual FoxPro: the field's bits in the _NullFlags field at flags_offset
+  // of the record; -1 for a bit the field does not have.
+  void SetFlagBits(int flags_offset, int null_bit, int varlength_bit);
+  // Visual FoxPro autoincrement: the value the next record gets, and its
+  // step; AdvanceAutoIncrement(used) moves the next value past used.
+  int32_t NextAutoIncrement() const;
+  bool AdvanceAutoIncrement(int32_t used);
   FieldRule Rule() const { return rule_; }
   // Bytes a value buffer for GetData must hold.
   int GetDataSize() const override;
@@ -81,6 +91,10 @@ class TDbfField final : public TDsCustomField {
   int LengthOffset() const { return IsLongDescriptor() ? 33 : 16; }
   int DecimalsOffset() const { return IsLongDescriptor() ? 34 : 17; }
   void LoadCachedProperties();
+  bool GetVfpData(const char* image, void* value) const;
+  void SetVfpData(char* image, const void* value) const;
+  bool FlagBit(const char* image, int bit) const;
+  void SetFlagBit(char* image, int bit, bool on) const;
   FieldBytes Bytes(const char* record) const { return {record + offset_, length_}; }
   const char* RecordOrCurrent(const char* record) const;
 
@@ -94,7 +108,15 @@ class TDbfField final : public TDsCustomField {
   int length_ = 0;
   int decimals_ = 0;
   FieldRule rule_ = FieldRule::kRaw;
+  TFieldType data_type_ = ftUnknown;
   FieldDecoder decoder_ = DecoderOfRule(FieldRule::kRaw);
+  // Set for the binary forms of Visual FoxPro; otherwise EncodeField.
+  FieldEncoder encoder_ = nullptr;
+  // Visual FoxPro fields with a null or length bit in _NullFlags.
+  bool flagged_ = false;
+  int flags_offset_ = 0;
+  int null_bit_ = -1;
+  int varlength_bit_ = -1;
 };
 
 }  // namespace zarn

@@ -40,12 +40,6 @@ void StoreBigEndian32(uint32_t v, char* p) {
   p[3] = static_cast<char>(v);
 }
 
-bool AllZero(FieldBytes field) {
-  for (int i = 0; i < field.length; ++i)
-    if (field.data[i] != 0) return false;
-  return true;
-}
-
 // The field's text up to its first zero byte.
 FieldBytes UpToZero(FieldBytes field) {
   const void* zero = std::memchr(field.data, 0, static_cast<size_t>(field.length));
@@ -388,6 +382,12 @@ TFieldType DataTypeOfLetter(char letter) {
     case 'Y': return ftCurrency;
     default: return ftUnknown;
   }
+}
+
+bool AllZero(FieldBytes field) {
+  for (int i = 0; i < field.length; ++i)
+    if (field.data[i] != 0) return false;
+  return true;
 }
 
 bool AllSpaces(FieldBytes field) {

@@ -46,6 +46,8 @@ struct FieldBytes {
 
 // True when every byte of the field is a space: the general null rule.
 bool AllSpaces(FieldBytes field);
+// True when every byte of the field is zero.
+bool AllZero(FieldBytes field);
 
 // Decodes a field into *value (nothing is written when value is null) by the
 // rule of its letter. read_table translates text bytes (null: identity).
@@ -57,6 +59,10 @@ bool DecodeField(FieldRule rule, FieldBytes field, const uint8_t* read_table, vo
 // field in every record and look it up once.
 using FieldDecoder = bool (*)(FieldBytes field, const uint8_t* read_table, void* value);
 FieldDecoder DecoderOfRule(FieldRule rule);
+
+// An encoder of a stored form that EncodeField does not know (the binary
+// forms of Visual FoxPro): the arguments of EncodeField but the rule.
+using FieldEncoder = void (*)(char* field, int length, int decimals, const uint8_t* write_table, const void* value);
 
 // Encodes *value into the field (fills it first with spaces); a null value
 // stores the null form of the letter. write_table translates text bytes

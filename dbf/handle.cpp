@@ -6,7 +6,9 @@
 
 #include "dbf/errors.h"
 #include "dbf/expr/db_parser.h"
+#include "dbf/foxpro_driver.h"
 #include "dbf/table_swap.h"
+#include "dbf/vfp_field.h"
 
 namespace zarn {
 
@@ -60,6 +62,15 @@ std::string KeyValueText(TFieldType type, const TLocateValue& value) {
   }
 }
 
+// One key term: the field equal to the key's expression text. A partial
+// text key is a pattern of the expression language that also matches every
+// longer text starting like the key: a "*" goes after it.
+std::string KeyTerm(const TDbfField& field, std::string key_text, bool partial_key) {
+  const TFieldType type = field.GetDataType();
+  if (partial_key && (type == ftString || type == ftWideString)) key_text.insert(key_text.size() - 1, "*");
+  return "FIELD('" + field.GetName() + "')=" + key_text;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
@@ -82,7 +93,7 @@ TDbfHandle::TDbfHandle(std::string file_name, bool read_only, bool exclusive, co
     table_level_ = o.table_level != 0 ? o.table_level : 4;
     SetCodePage(o.code_page);
     cache_.Reset(o.cache_capacity, 0);
-    header_->InitNew(table_level_, CodePageOf(code_page_).language_driver, CodePageOf(code_page_).driver_name);
+    header_->InitNew(table_level_, NewTableLanguageDriver(), CodePageOf(code_page_).driver_name);
     return;
   }
   if (status_ == kDbfOk) status_ = header_->Open();
@@ -146,16 +157,18 @@ int TDbfHandle::FetchRecord(int64_t record_no, int64_t start_record, char* buffe
 }
 
 int TDbfHandle::ReadCurrent(char* buffer, TDbfRecordInfo* info) {
+  filter_error_ = nullptr;
   if (position_ > static_cast<int64_t>(GetRecordCount())) return kDbfEndOfFile;
   if (position_ < 1) return kDbfBeginOfFile;
   int code = FetchRecord(position_, position_, buffer, info, kDbfEndOfFile);
   if (code != kDbfOk) return code;
   code = IsVisible(current_) ? kDbfOk : kDbfRecordDeleted;
-  if (!AcceptRecord()) code = kDbfEndOfFile;
+  if (!AcceptRecord()) code = filter_error_ ? kDbfInvalidExpression : kDbfEndOfFile;
   return code;
 }
 
 int TDbfHandle::ReadStep(int step, char* buffer, TDbfRecordInfo* info) {
+  filter_error_ = nullptr;
   const int64_t count = static_cast<int64_t>(GetRecordCount());
   const int end_code = step > 0 ? kDbfEndOfFile : kDbfBeginOfFile;
   for (;;) {
@@ -174,6 +187,7 @@ int TDbfHandle::ReadStep(int step, char* buffer, TDbfRecordInfo* info) {
       if (buffer != nullptr) std::memcpy(buffer, current_, static_cast<size_t>(header_->GetRecordLength()));
       return kDbfOk;
     }
+    if (filter_error_) return kDbfInvalidExpression;
   }
 }
 
@@ -183,11 +197,26 @@ int TDbfHandle::ReadPrior(char* buffer, TDbfRecordInfo* info) { return ReadStep(
 void TDbfHandle::InitRecord(char* buffer) const {
   std::memset(buffer, ' ', static_cast<size_t>(header_->GetRecordLength()));
   SetRecordStatus(buffer, kRecordStatusLive);
+  if (header_->IsVisualFoxPro()) return InitVfpRecord(buffer);
   // Autoincrement fields get the number the record will have when appended:
   // unique, because records stay counted until the table is emptied.
   const int32_t next = static_cast<int32_t>(GetRecordCount() + 1);
   for (const auto& field : header_->Fields())
     if (field->GetTypeLetter() == '+') field->SetData(buffer, &next);
+}
+
+// Every field of a new Visual FoxPro record starts null (binary fields
+// zero), autoincrement fields with the next value their descriptor keeps.
+void TDbfHandle::InitVfpRecord(char* buffer) const {
+  std::memset(buffer + header_->NullFlagsOffset(), 0, static_cast<size_t>(header_->NullFlagsLength()));
+  for (const auto& field : header_->Fields()) {
+    if (field->GetDataType() == ftAutoInc) {
+      const int32_t next = field->NextAutoIncrement();
+      field->SetData(buffer, &next);
+    } else {
+      field->SetData(buffer, nullptr);
+    }
+  }
 }
 
 int TDbfHandle::AppendRecord(const char* image, bool write_header) {
@@ -202,6 +231,10 @@ int TDbfHandle::AppendRecord(const char* image, bool write_header) {
   position_ = record_no;
   current_ = cache_.AddRecord(record_no);
   std::memcpy(current_, image, record_length);
+  if (header_->IsVisualFoxPro()) {
+    const int code = header_->AdvanceAutoIncrements(image);
+    if (code != kDbfOk) return code;
+  }
   if (write_header) return Flush();
   return pending_.size() >= kPendingLimit ? FlushPendingAppends() : kDbfOk;
 }
@@ -268,11 +301,16 @@ int TDbfHandle::EmptyTable() {
 
 bool TDbfHandle::AcceptRecord() {
   if (!has_filter_) return true;
-  return EvaluatesTrue(filter_.get());
+  try {
+    return filter_->Evaluate().IsTrue();
+  } catch (...) {
+    filter_error_ = std::current_exception();
+    return false;
+  }
 }
 
-// A record for which the evaluator raises (a division by zero, say) does not
-// pass: the handle reports codes and never lets an exception out.
+// A locate's own key expression compares values only; a record for which it
+// raises all the same is not the one sought.
 bool TDbfHandle::EvaluatesTrue(TDsDbParser* parser) {
   try {
     return parser->Evaluate().IsTrue();
@@ -282,27 +320,7 @@ bool TDbfHandle::EvaluatesTrue(TDsDbParser* parser) {
 }
 
 int TDbfHandle::SetFilter(std::string_view expression, uint8_t options) {
-  const bool previous_active = has_filter_;
-  // Before the first read there is no current record; the trial evaluation
-  // then sees a zero-filled record, whose fields are present but empty, so
-  // that a sound expression is not refused for want of data.
-  std::vector<char> scratch;
-  const bool use_scratch = current_ == nullptr;
-  if (use_scratch) {
-    scratch.assign(static_cast<size_t>(std::max(header_->GetRecordLength(), 1)), '\0');
-    current_ = scratch.data();
-  }
-  bool valid;
-  try {
-    valid = filter_->TrySetFilter(expression, TFilterOptions::FromBits(options));
-  } catch (...) {
-    valid = false;  // the evaluator restored the previous filter before raising
-  }
-  if (use_scratch) current_ = nullptr;
-  if (!valid) {
-    has_filter_ = previous_active;
-    return kDbfInvalidExpression;
-  }
+  if (!filter_->TrySetFilter(expression, TFilterOptions::FromBits(options))) return kDbfInvalidExpression;
   has_filter_ = !expression.empty();
   return kDbfOk;
 }
@@ -313,8 +331,10 @@ void TDbfHandle::ClearFilter() {
 }
 
 // Builds "(FIELD('A')=x)AND(FIELD('B')=y)" for the key fields that the table
-// has; *code becomes 45 when the values do not fit the fields.
-std::string TDbfHandle::LocateExpression(std::string_view key_fields, const TLocateKeys& keys, int* code) const {
+// has; *code becomes 45 when the values do not fit the fields. A partial
+// text key matches the start of the field: "(FIELD('A')='ABC*')".
+std::string TDbfHandle::LocateExpression(std::string_view key_fields, const TLocateKeys& keys, bool partial_key,
+                                         int* code) const {
   std::string expression;
   size_t found = 0;
   *code = kDbfOk;
@@ -333,8 +353,8 @@ std::string TDbfHandle::LocateExpression(std::string_view key_fields, const TLoc
         *code = kDbfInvalidParameter;
         return {};
       }
-      expression += found == 0 ? "(FIELD('" : "AND(FIELD('";
-      expression += field->GetName() + "')=" + KeyValueText(field->GetDataType(), *value) + ")";
+      expression += found == 0 ? "(" : "AND(";
+      expression += KeyTerm(*field, KeyValueText(field->GetDataType(), *value), partial_key) + ")";
       ++found;
     }
     if (semicolon == std::string_view::npos) break;
@@ -352,21 +372,29 @@ int TDbfHandle::LocateRecord(std::string_view key_fields, const TLocateKeys& key
   if (!(options & kLocatePartialKey)) filter_options.Include(foNoPartialCompare);
   locate.SetOptions(filter_options);
   int code;
-  std::string expression = LocateExpression(key_fields, keys, &code);
+  std::string expression = LocateExpression(key_fields, keys, (options & kLocatePartialKey) != 0, &code);
   if (code != kDbfOk) {
     result = code;
   } else {
     locate.SetExpression(expression);
     MoveFirst();
-    while (ReadNext(nullptr, nullptr) == kDbfOk) {
+    while ((code = ReadNext(nullptr, nullptr)) == kDbfOk) {
       if (EvaluatesTrue(&locate)) {
         result = kDbfOk;
         break;
       }
     }
+    if (code == kDbfInvalidExpression) result = code;
   }
   if (result != kDbfOk) position_ = saved_position;
   return result;
+}
+
+// A Visual FoxPro table carries FoxPro's byte for its code page, which
+// other programs read; the other formats the engine's own.
+uint8_t TDbfHandle::NewTableLanguageDriver() const {
+  if (table_level_ == kTableLevelVisualFoxPro) return FoxProLanguageDriver(code_page_);
+  return CodePageOf(code_page_).language_driver;
 }
 
 int TDbfHandle::DefineField(std::string_view name, TFieldType type, int size, int precision, bool required) {
@@ -376,8 +404,7 @@ int TDbfHandle::DefineField(std::string_view name, TFieldType type, int size, in
 
 int TDbfHandle::WriteNewTable() {
   header_->UpdateOffsets();
-  const CodePageInfo& info = CodePageOf(code_page_);
-  header_->InitNew(table_level_, info.language_driver, info.driver_name);
+  header_->InitNew(table_level_, NewTableLanguageDriver(), CodePageOf(code_page_).driver_name);
   int code = header_->WriteAll();
   if (code != kDbfOk) return code;
   cache_.Reset(cache_.Capacity(), header_->GetRecordLength());

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,15 +90,19 @@ class TDbfHandle final : public TDsCustomHandle {
 
   // Reads the record at the position. 30 past the end, 29 before the start,
   // 19 for a deleted record while deleted records are hidden, 30 when the
-  // filter rejects it. buffer (record length bytes) and info may be null.
+  // filter rejects it, 58 when the filter raises on it (FilterError).
+  // buffer (record length bytes) and info may be null.
   int ReadCurrent(char* buffer, TDbfRecordInfo* info) override;
   // Moves on to the next (previous) record that is visible and passes the
-  // filter; 30 (29) when there is none.
+  // filter; 30 (29) when there is none, 58 when the filter raises on a
+  // record (FilterError), which then is the position.
   int ReadNext(char* buffer, TDbfRecordInfo* info) override;
   int ReadPrior(char* buffer, TDbfRecordInfo* info) override;
 
-  // Fills buffer for a new record: spaces, a live flag, and the native-order
-  // value 1 in every autoincrement field.
+  // Fills buffer for a new record: spaces, a live flag, and the number the
+  // record will have in every autoincrement field. A Visual FoxPro record
+  // starts with every field null and the descriptors' next autoincrement
+  // values.
   void InitRecord(char* buffer) const;
   // Adds image as a new last record; the position moves to it. With
   // write_header the record count is written at once; otherwise by Flush.
@@ -114,19 +119,25 @@ class TDbfHandle final : public TDsCustomHandle {
   int Flush();
 
   // Compiles expression with the filter option bits (1 case-insensitive,
-  // 2 no partial compare) and tries it on the current record. An expression
-  // that yields no valid result gives 58 and leaves the filter in force
-  // before the call unchanged.
+  // 2 no partial compare) and checks its syntax and operand kinds
+  // (ExpressionTypeChecks); no record is read. An expression that can yield
+  // no valid result gives 58 and leaves the filter in force before the call
+  // unchanged.
   int SetFilter(std::string_view expression, uint8_t options);
   void ClearFilter();
   bool HasFilter() const { return has_filter_; }
   // True without a filter; else true when the filter is true for the
   // current record.
   bool AcceptRecord() override;
+  // What the filter raised (a division by zero, say) on the record that the
+  // last read answered with 58; null after any other read. The handle only
+  // keeps it: the dataset raises it, so that the fetch ends with it.
+  std::exception_ptr FilterError() const { return filter_error_; }
 
   // Finds the first visible record whose key fields (names separated by ";")
   // equal keys. Returns 0 and stays on it, 15 when none is found (the
-  // position is kept), 45 when keys do not fit the fields.
+  // position is kept), 45 when keys do not fit the fields, 58 when the
+  // table's filter raised (FilterError; the position is kept).
   int LocateRecord(std::string_view key_fields, const TLocateKeys& keys, int options) override;
 
   // Creation: a field from a dataset definition (by the rules of the level),
@@ -137,6 +148,8 @@ class TDbfHandle final : public TDsCustomHandle {
 
  private:
   int OpenFile(bool create);
+  void InitVfpRecord(char* buffer) const;
+  uint8_t NewTableLanguageDriver() const;
   // Makes record n the current record, from the cache or by reading ahead
   // from start_record; copies it into buffer when given.
   int FetchRecord(int64_t record_no, int64_t start_record, char* buffer, TDbfRecordInfo* info, int no_record_code);
@@ -148,7 +161,8 @@ class TDbfHandle final : public TDsCustomHandle {
   int WriteRecordStatus(int status, bool write_header);
   static bool EvaluatesTrue(TDsDbParser* parser);
   int FlushPendingAppends();
-  std::string LocateExpression(std::string_view key_fields, const TLocateKeys& keys, int* code) const;
+  std::string LocateExpression(std::string_view key_fields, const TLocateKeys& keys, bool partial_key,
+                               int* code) const;
 
   int status_ = 0;
   std::string file_name_;
@@ -170,6 +184,7 @@ class TDbfHandle final : public TDsCustomHandle {
   bool header_dirty_ = false;
   std::unique_ptr<TDsDbParser> filter_;
   bool has_filter_ = false;
+  std::exception_ptr filter_error_;
   std::unique_ptr<TDbfBlobHandle> blob_;
 };
 

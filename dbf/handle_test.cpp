@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dbf/errors.h"
+#include "dbf/expr/expr_errors.h"
 #include "dbf/index.h"
 #include "dbf/table_api.h"
 #include "dbf/testing/temp_dir.h"
@@ -200,6 +201,28 @@ TEST(Handle, FilterSkipsRecordsAndABadExpressionKeepsTheOldOne) {
   EXPECT_EQ(ReadAll(h.get(), false), (std::vector<int>{5, 4, 3}));
   ClearFilter(h.get());
   EXPECT_EQ(ReadAll(h.get(), true).size(), 5u);
+}
+
+// Before any read there is no record to try a filter on; a filter that
+// raises on a record stops the read there with 58 and what it raised.
+TEST(Handle, FilterIsCheckedWithoutARecordAndItsRaiseStopsTheRead) {
+  TempDir dir;
+  std::string path = MakeTable(dir, 4);
+  TDbfHandlePtr h;
+  ASSERT_EQ(OpenTable(path, true, false, nullptr, &h), kDbfOk);
+  ASSERT_EQ(SetFilter(h.get(), "STRTOINT(ICO)>1002", 0), kDbfOk);
+  EXPECT_EQ(ReadAll(h.get(), true), (std::vector<int>{3, 4}));
+  ASSERT_EQ(SetFilter(h.get(), "NC/(STRTOINT(ICO)-1003)>0", 0), kDbfOk);
+  MoveFirst(h.get());
+  // Records 1 and 2 do not pass, record 3 divides by zero, record 4 passes.
+  EXPECT_EQ(ReadNext(h.get(), nullptr, nullptr), kDbfInvalidExpression);
+  ASSERT_NE(h->FilterError(), nullptr);
+  EXPECT_THROW(std::rethrow_exception(h->FilterError()), EZeroDivide);
+  EXPECT_EQ(h->GetPosition(), 3);
+  EXPECT_EQ(h->ReadCurrent(nullptr, nullptr), kDbfInvalidExpression);
+  h->SetPosition(4);
+  EXPECT_EQ(h->ReadCurrent(nullptr, nullptr), kDbfOk);
+  EXPECT_EQ(h->FilterError(), nullptr);
 }
 
 TEST(Handle, LocateFindsByKeyFieldsAndKeepsThePositionWhenNotFound) {

@@ -6,6 +6,7 @@
 
 #include "dbf/errors.h"
 #include "dbf/shared_file.h"
+#include "dbf/vfp_field.h"
 
 namespace zarn {
 
@@ -18,7 +19,8 @@ struct LevelVersions {
   uint8_t with_memo;
 };
 constexpr LevelVersions kLevelVersions[] = {
-    {3, 0x03, 0x83}, {4, 0x03, 0x8B}, {5, 0x05, 0x8B}, {7, 0x04, 0x8C}};
+    {3, 0x03, 0x83}, {4, 0x03, 0x8B}, {5, 0x05, 0x8B}, {7, 0x04, 0x8C},
+    {kTableLevelVisualFoxPro, 0x30, 0x30}};
 
 uint16_t Load16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 void Store16(uint16_t v, uint8_t* p) {
@@ -35,12 +37,14 @@ DbfFormat FormatOfVersion(uint8_t version, uint8_t language_driver) {
     case 0x8B: return kFormatDBase4;
     case 0x05: return kFormatDBase5;
     case 0x04: case 0x8C: return kFormatDBase7;
-    case 0x02: case 0x30: case 0xF5: return kFormatFoxPro;
+    case 0x02: case 0x30: case 0x31: case 0x32: case 0xF5: return kFormatFoxPro;
     default: return kFormatUnknown;
   }
 }
 
 TDbfHeader::TDbfHeader(TDbfHandle* handle, SharedFile* file) : handle_(handle), file_(file) {}
+
+bool TDbfHeader::IsVisualFoxPro() const { return IsVisualFoxProVersion(prefix_[kPrefixVersion]); }
 
 int TDbfHeader::GetHeaderLength() const { return Load16(prefix_ + kPrefixHeaderLength); }
 void TDbfHeader::SetHeaderLength(int length) { Store16(static_cast<uint16_t>(length), prefix_ + kPrefixHeaderLength); }
@@ -79,6 +83,7 @@ int TDbfHeader::ReadPrefix() {
 
 int TDbfHeader::ReadFields() {
   fields_.clear();
+  null_flags_offset_ = null_flags_length_ = 0;
   const int prefix = GetPrefixSize();
   const int area = GetHeaderLength() - prefix;
   if (area <= 0) return kDbfOk;
@@ -90,9 +95,28 @@ int TDbfHeader::ReadFields() {
     auto field = std::make_unique<TDbfField>(this, FieldCount() + 1, bytes.data() + at);
     field->SetOffset(offset);
     offset += field->GetLength();
+    // Visual FoxPro's system fields are the table's own, not the user's.
+    if (IsVisualFoxPro() && (field->GetVfpFlags() & kVfpFlagSystem)) {
+      if (field->GetTypeLetter() == kVfpNullFlagsLetter) {
+        null_flags_offset_ = field->Offset();
+        null_flags_length_ = field->GetLength();
+      }
+      continue;
+    }
     fields_.push_back(std::move(field));
   }
-  return kDbfOk;
+  return IsVisualFoxPro() ? AssignFlagBits() : kDbfOk;
+}
+
+int TDbfHeader::AssignFlagBits() {
+  int bit = 0;
+  for (auto& field : fields_) {
+    const int varlength_bit = IsVfpVariableLength(field->GetTypeLetter()) ? bit++ : -1;
+    const int null_bit = (field->GetVfpFlags() & kVfpFlagNullable) ? bit++ : -1;
+    field->SetFlagBits(null_flags_offset_, null_bit, varlength_bit);
+  }
+  // Bits that _NullFlags has no room for would be read outside it.
+  return bit <= null_flags_length_ * 8 ? kDbfOk : kDbfInvalidFile;
 }
 
 // Every record operation copies whole images of the stored record length and
@@ -100,6 +124,7 @@ int TDbfHeader::ReadFields() {
 // would read past the image: such a file is refused.
 int TDbfHeader::CheckFieldsFitRecord() const {
   if (GetRecordLength() < 1 || GetHeaderLength() < GetPrefixSize()) return kDbfInvalidFile;
+  if (null_flags_offset_ + null_flags_length_ > GetRecordLength()) return kDbfInvalidFile;
   for (const auto& field : fields_)
     if (field->Offset() + field->GetLength() > GetRecordLength()) return kDbfInvalidFile;
   return kDbfOk;
@@ -116,15 +141,45 @@ int TDbfHeader::WriteFields() {
   std::vector<uint8_t> bytes;
   bytes.reserve(step * fields_.size());
   for (const auto& field : fields_) bytes.insert(bytes.end(), field->Descriptor(), field->Descriptor() + step);
+  if (IsVisualFoxPro()) {
+    if (null_flags_length_ > 0) AppendNullFlagsDescriptor(&bytes);
+    bytes.push_back(kHeaderTerminator);
+    bytes.resize(bytes.size() + kVfpBacklinkSize, 0);
+  }
   return file_->WriteAt(static_cast<uint64_t>(GetPrefixSize()), bytes.data(), bytes.size()) ? kDbfOk
                                                                                                : kDbfCannotWrite;
+}
+
+void TDbfHeader::AppendNullFlagsDescriptor(std::vector<uint8_t>* bytes) const {
+  uint8_t descriptor[kShortDescriptorSize] = {};
+  std::memcpy(descriptor, kVfpNullFlagsName, sizeof kVfpNullFlagsName - 1);
+  descriptor[11] = static_cast<uint8_t>(kVfpNullFlagsLetter);
+  StoreLittleEndian32(static_cast<uint32_t>(null_flags_offset_), descriptor + kVfpDescriptorOffset);
+  descriptor[16] = static_cast<uint8_t>(null_flags_length_);
+  descriptor[kVfpDescriptorFlags] = kVfpFlagSystem | kVfpFlagBinary;
+  bytes->insert(bytes->end(), descriptor, descriptor + sizeof descriptor);
+}
+
+int TDbfHeader::AdvanceAutoIncrements(const char* image) {
+  for (const auto& field : fields_) {
+    if (field->GetDataType() != ftAutoInc) continue;
+    int32_t used = 0;
+    if (!field->GetData(image, &used) || !field->AdvanceAutoIncrement(used)) continue;
+    // Hidden system fields come after the user's, so the descriptor of
+    // field n is the n-th.
+    const uint64_t at = static_cast<uint64_t>(GetPrefixSize()) +
+                        static_cast<uint64_t>(field->FieldNo() - 1) * kShortDescriptorSize + kVfpDescriptorNextValue;
+    if (!file_->WriteAt(at, field->Descriptor() + kVfpDescriptorNextValue, 4)) return kDbfCannotWrite;
+  }
+  return kDbfOk;
 }
 
 int TDbfHeader::WriteEndMarker() {
   if (!file_->IsOpen()) return kDbfCannotSeek;
   const uint64_t end = static_cast<uint64_t>(GetHeaderLength()) +
                        static_cast<uint64_t>(GetRecordCount()) * static_cast<uint64_t>(GetRecordLength());
-  if (GetRecordCount() == 0) {
+  // A Visual FoxPro header ends with its backlink, the terminator before it.
+  if (GetRecordCount() == 0 && !IsVisualFoxPro()) {
     const char bytes[2] = {kHeaderTerminator, kEndOfFileMarker};
     return file_->WriteAt(end - 1, bytes, 2) ? kDbfOk : kDbfCannotWrite;
   }
@@ -152,10 +207,13 @@ void TDbfHeader::InitNew(int level, uint8_t language_driver, std::string_view dr
   prefix_[kPrefixDate + 1] = static_cast<uint8_t>(local.tm_mon + 1);
   prefix_[kPrefixDate + 2] = static_cast<uint8_t>(local.tm_mday);
 
-  SetHeaderLength(GetPrefixSize() + GetDescriptorSize() * FieldCount() + 1);
-  int record_length = 1;
+  const bool vfp = IsVisualFoxPro();
+  const int descriptors = FieldCount() + (null_flags_length_ > 0 ? 1 : 0);
+  SetHeaderLength(GetPrefixSize() + GetDescriptorSize() * descriptors + 1 + (vfp ? kVfpBacklinkSize : 0));
+  int record_length = 1 + null_flags_length_;
   for (const auto& field : fields_) record_length += field->GetLength();
   SetRecordLength(record_length);
+  if (vfp) prefix_[kPrefixTableFlags] = memo ? kVfpTableHasMemo : 0;
 
   const DbfFormat format = Format();
   prefix_[kPrefixLanguageDriver] = (format == kFormatDBase3 || format == kFormatDBase7) ? 0 : language_driver;
@@ -167,10 +225,16 @@ void TDbfHeader::InitNew(int level, uint8_t language_driver, std::string_view dr
 
 void TDbfHeader::UpdateOffsets() {
   int offset = 1;
+  int bits = 0;
   for (auto& field : fields_) {
     field->SetOffset(offset);
     offset += field->GetLength();
+    bits += IsVfpVariableLength(field->GetTypeLetter()) + ((field->GetVfpFlags() & kVfpFlagNullable) != 0);
   }
+  if (!IsVisualFoxPro()) return;
+  null_flags_offset_ = offset;
+  null_flags_length_ = (bits + 7) / 8;
+  AssignFlagBits();
 }
 
 bool TDbfHeader::IsSupportedType(TFieldType type) {

@@ -78,6 +78,16 @@ class TDbfHeader final : public TDsCustomHeader {
   int GetPrefixSize() const override { return Format() == kFormatDBase7 ? kLongPrefixSize : kShortPrefixSize; }
   int GetDescriptorSize() const { return Format() == kFormatDBase7 ? kLongDescriptorSize : kShortDescriptorSize; }
   uint8_t Version() const { return prefix_[kPrefixVersion]; }
+  // Visual FoxPro (0x30, 0x31, 0x32): FoxPro's format with the type letters,
+  // null bits and backlink of dbf/vfp_field.h.
+  bool IsVisualFoxPro() const;
+  // Visual FoxPro: where the hidden _NullFlags field lies in the record
+  // (length 0: the table has none).
+  int NullFlagsOffset() const { return null_flags_offset_; }
+  int NullFlagsLength() const { return null_flags_length_; }
+  // Visual FoxPro: moves the next autoincrement values past those of image
+  // and writes the descriptors that changed.
+  int AdvanceAutoIncrements(const char* image);
   uint8_t LanguageDriver() const { return prefix_[kPrefixLanguageDriver]; }
   const uint8_t* Prefix() const { return prefix_; }
 
@@ -118,11 +128,17 @@ class TDbfHeader final : public TDsCustomHeader {
 
  private:
   int CheckFieldsFitRecord() const;
+  // Visual FoxPro: gives each variable-length field its length bit and each
+  // nullable field its null bit, in field order.
+  int AssignFlagBits();
+  void AppendNullFlagsDescriptor(std::vector<uint8_t>* bytes) const;
 
   TDbfHandle* handle_;
   SharedFile* file_;
   uint8_t prefix_[kLongPrefixSize] = {};
   std::vector<std::unique_ptr<TDbfField>> fields_;
+  int null_flags_offset_ = 0;
+  int null_flags_length_ = 0;
 };
 
 }  // namespace zarn

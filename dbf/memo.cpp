@@ -1,6 +1,7 @@
 #include "dbf/memo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "dbf/errors.h"
@@ -229,15 +230,16 @@ int TDbfBlobHandle::EnsureWritable() {
   return Create();
 }
 
-uint32_t TDbfBlobHandle::NextFreeBlock() const {
-  uint32_t next = Format() == kFormatFoxPro ? LoadBE32(header_ + kMemoNextFree) : LoadLE32(header_ + kMemoNextFree);
-  // Never hand out a block below the end of the file, whatever the header
-  // says, and never the header's own blocks.
+uint64_t TDbfBlobHandle::NextFreeBlock() const {
+  // New memos go at the end of the file, after the header's own blocks. The
+  // header's next free block is not taken: below the end, blocks after it
+  // may be in use; beyond the end it is damage, and a block number out of
+  // the record's range would lose the memo.
   uint64_t block_size = static_cast<uint64_t>(BlockSize());
   int64_t file_size = file_.Size();
   uint64_t end_block = file_size > 0 ? (static_cast<uint64_t>(file_size) + block_size - 1) / block_size : 0;
   uint64_t header_blocks = (kMemoHeaderSize + block_size - 1) / block_size;
-  return static_cast<uint32_t>(std::max({static_cast<uint64_t>(next), end_block, header_blocks}));
+  return std::max(end_block, header_blocks);
 }
 
 int TDbfBlobHandle::StoreMemo(char* record, int field_no, std::string data) {
@@ -247,7 +249,7 @@ int TDbfBlobHandle::StoreMemo(char* record, int field_no, std::string data) {
     return kDbfOk;
   }
   const uint32_t block_size = static_cast<uint32_t>(BlockSize());
-  const uint32_t block = NextFreeBlock();
+  const uint64_t first_block = NextFreeBlock();
   std::string image;
   switch (Format()) {
     case kFormatDBase3:
@@ -272,6 +274,9 @@ int TDbfBlobHandle::StoreMemo(char* record, int field_no, std::string data) {
     }
   }
   const uint32_t blocks = static_cast<uint32_t>((image.size() + block_size - 1) / block_size);
+  // Block numbers are 32-bit signed in the record.
+  if (first_block + blocks > static_cast<uint64_t>(INT32_MAX)) return kDbfCannotWrite;
+  const auto block = static_cast<uint32_t>(first_block);
   image.resize(static_cast<size_t>(blocks) * block_size, '\0');
   if (!file_.WriteAt(static_cast<uint64_t>(block) * block_size, image.data(), image.size())) return kDbfCannotWrite;
   uint32_t next = block + blocks;

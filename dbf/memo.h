@@ -69,7 +69,7 @@ class TDbfBlobHandle {
   int ReadWhole(const char* record, int field_no, uint32_t limit, std::string* data);
   int StoreMemo(char* record, int field_no, std::string data);
   int EnsureWritable();
-  uint32_t NextFreeBlock() const;
+  uint64_t NextFreeBlock() const;
 
   TDbfHandle* owner_;
   uint8_t header_[kMemoHeaderSize] = {};

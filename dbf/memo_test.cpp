@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "dbf/table_api.h"
 #include "dbf/testing/python.h"
 #include "dbf/testing/temp_dir.h"
+#include "dbf/vfp_field.h"
 
 namespace zarn {
 namespace {
@@ -178,10 +180,37 @@ std::vector<std::string> ReadMemos(const std::string& path) {
 const std::vector<std::string> kMemos = {"first memo", "", std::string(1500, 'x') + "end", "\xC8" "esk\xE1 pozn\xE1mka"};
 
 TEST(Memo, WrittenMemosReadBackAtEveryLevel) {
-  for (int level : {3, 4, 5, 7}) {
+  for (int level : {3, 4, 5, 7, kTableLevelVisualFoxPro}) {
     TempDir dir;
     WriteMemos(dir.File("t.dbf"), level, kMemos);
     EXPECT_EQ(ReadMemos(dir.File("t.dbf")), kMemos) << level;
+  }
+}
+
+// Found by the memo fuzz target: a header whose next free block lies past
+// the end of the file (here beyond the record's 32-bit block numbers) had a
+// new memo written there, and its block number read back as no memo.
+TEST(Memo, ANextFreeBlockPastTheEndOfTheFileIsNotTaken) {
+  for (int level : {4, 7, kTableLevelVisualFoxPro}) {
+    TempDir dir;
+    const std::string path = dir.File("t.dbf");
+    WriteMemos(path, level, {"one"});
+    const std::string memo_path = dir.File(level == kTableLevelVisualFoxPro ? "t.fpt" : "t.dbt");
+    std::string memo_file = testing::ReadFile(memo_path);
+    // The next free block: 0xE7BE0000 read little-endian (dBASE), 0xBEE7
+    // big-endian (FoxPro), both far past the end.
+    const char damaged[4] = {'\x00', '\x00', '\xBE', '\xE7'};
+    std::memcpy(memo_file.data(), damaged, 4);
+    testing::WriteFile(memo_path, memo_file);
+    TDbfHandlePtr h;
+    ASSERT_EQ(OpenTable(path, false, false, nullptr, &h), kDbfOk);
+    std::vector<char> rec(static_cast<size_t>(h->GetRecordSize()));
+    InitRecord(h.get(), rec.data());
+    ASSERT_EQ(WriteBlob(h.get(), rec.data(), 2, 0, "two", 3), kDbfOk);
+    ASSERT_EQ(AppendRecord(h.get(), rec.data()), kDbfOk);
+    CloseTable(&h);
+    EXPECT_EQ(ReadMemos(path), (std::vector<std::string>{"one", "two"})) << level;
+    EXPECT_LT(std::filesystem::file_size(memo_path), 4096u) << level;
   }
 }
 

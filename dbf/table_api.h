@@ -28,9 +28,10 @@ int GetPosition(TDbfHandle* handle, int32_t* record_no);
 int SetPosition(TDbfHandle* handle, int32_t record_no);
 
 // Compiles expression with the filter option bits (1 case-insensitive,
-// 2 no partial compare) and tries it on the current record. An expression
-// without a valid result gives 58 and keeps the filter in force before the
-// call; the dataset reports that as "Invalid filter expression.".
+// 2 no partial compare) and checks its syntax and operand kinds. An
+// expression that can give no valid result gives 58 and keeps the filter in
+// force before the call; the dataset reports that as "Invalid filter
+// expression.".
 int SetFilter(TDbfHandle* handle, std::string_view expression, uint8_t options);
 int ClearFilter(TDbfHandle* handle);
 

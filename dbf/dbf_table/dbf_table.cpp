@@ -205,7 +205,9 @@ TGetResult TDsDbfTable::FinishRead(int code, TRecordBuffer buffer, const TDbfRec
   if (code == kDbfBeginOfFile) return grBOF;
   if (code == kDbfEndOfFile) return grEOF;
   if (code != kDbfOk) {
-    if (check) CheckDbfCode(code);
+    // What the filter raised on a record ends the fetch even where other
+    // errors only make the record unavailable.
+    if (check || code == kDbfInvalidExpression) CheckReadCode(handle_.get(), code);
     return grError;
   }
   RecordInfo& record_info = InfoOf(buffer);

@@ -100,7 +100,7 @@ bool TDsDbfTable::Locate(std::string_view key_fields, const Variant& key_values,
   DoBeforeScroll();
   const int code = LocateRecord(handle_.get(), key_fields, LocateKeysOf(key_values), LocateOptionBits(options));
   if (code == kDbfRecordNotFound || code == kDbfInvalidParameter) return false;
-  CheckDbfCode(code);
+  CheckReadCode(handle_.get(), code);
   ScrollToHandleRecord();
   return true;
 }
@@ -128,7 +128,7 @@ bool TDsDbfTable::FindRecord(bool restart, bool go_forward) {
     code = ReadPrior(handle_.get(), nullptr, nullptr);
   }
   if (code == kDbfBeginOfFile || code == kDbfEndOfFile) return false;
-  CheckDbfCode(code);
+  CheckReadCode(handle_.get(), code);
   ScrollToHandleRecord();
   SetFound(true);
   return true;

@@ -8,6 +8,7 @@
 
 #include "dbf/dbf_table/ds_database.h"
 #include "dbf/dbf_table/table_path.h"
+#include "dbf/expr/expr_errors.h"
 #include "dbf/testing/python.h"
 #include "dbf/testing/temp_dir.h"
 #include "platform/dataset/db_consts.h"
@@ -259,9 +260,15 @@ TEST_F(DbfTableTest, LocateWithAndWithoutOptions) {
       {"ICO", Variant("1002"), 0, "1002"},
       {"NAZEV", Variant("beta"), 0, ""},
       {"NAZEV", Variant("beta"), loCaseInsensitive, "1002"},
-      // The partial-key option lets the key be a pattern of the expression
-      // language; without it the key is compared as plain text.
+      // The partial-key option matches the key as the start of the field,
+      // and lets it be a pattern of the expression language; without it the
+      // key is compared as plain text.
       {"NAZEV", Variant("Beto*"), 0, ""},
+      {"NAZEV", Variant("Bet"), 0, ""},
+      {"NAZEV", Variant("Bet"), loPartialKey, "1002"},
+      {"NAZEV", Variant("Beto"), loPartialKey, "1003"},
+      {"NAZEV", Variant("beto"), loPartialKey | loCaseInsensitive, "1003"},
+      {"NAZEV", Variant("Betonarna!"), loPartialKey, ""},
       {"NAZEV", Variant("Beto*"), loPartialKey, "1003"},
       {"NAZEV", Variant("b?ta"), loPartialKey | loCaseInsensitive, "1002"},
       {"ICO;NAZEV", Variant::Array({Variant("1003"), Variant("Betonarna")}), 0, "1003"},
@@ -318,6 +325,24 @@ TEST_F(DbfTableTest, InvalidFilterIsCheckedOnlyWhenSwitchedOn) {
   base.SetFiltered(true);
   ExpectDatabaseError([&] { table->Open(); }, kSInvalidFilter);
   EXPECT_FALSE(table->Active());
+}
+
+// A filter is refused for its syntax and kinds only, never for what one
+// record makes of it; an error that a record raises ends the fetch.
+TEST_F(DbfTableTest, FilterErrorsOfTheDataReachTheCaller) {
+  auto table = Adresar({{"150", "Alfa", 2}, {"abc", "Beta", 0}, {"50", "Gama", 1}});
+  table->Close();
+  table->SetFilterText("STRTOINT(ICO)>100");  // ICO is text: not a number on every record
+  table->SetFiltered(true);
+  table->Open();
+  EXPECT_EQ(Column(*table, "ICO"), (std::vector<std::string>{"150"}));
+  table->SetFilterText("2/NC>0");
+  EXPECT_EQ(table->FieldByName("ICO").AsString(), "150");
+  EXPECT_THROW(table->Next(), EZeroDivide);  // Beta's NC is 0
+  EXPECT_THROW(table->RowCount(), EZeroDivide);
+  EXPECT_THROW(table->Locate("NAZEV", Variant("Gama"), 0), EZeroDivide);
+  table->SetFilterText("NC>0");
+  EXPECT_EQ(Column(*table, "ICO"), (std::vector<std::string>{"150", "50"}));
 }
 
 TEST_F(DbfTableTest, GridRowsFollowTheData) {

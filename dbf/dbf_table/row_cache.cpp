@@ -51,7 +51,7 @@ void TDbfRowCache::Build(TDbfHandle* handle) {
   }
   if (code != kDbfEndOfFile) {
     record_nos_.clear();
-    CheckDbfCode(code);
+    CheckReadCode(handle, code);
   }
   built_ = true;
 }
@@ -93,7 +93,7 @@ const TDbfRowCache::Page& TDbfRowCache::LoadPage(TDbfHandle* handle, int first_r
     for (int i = 0; i < rows && code == kDbfOk; ++i)
       code = ReadNext(handle, page.images.data() + record_size * static_cast<size_t>(i), nullptr);
   }
-  CheckDbfCode(code);
+  CheckReadCode(handle, code);
   if (pages_.size() >= kMaxPages) pages_.pop_back();
   pages_.insert(pages_.begin(), std::move(page));
   return pages_.front();

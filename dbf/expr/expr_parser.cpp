@@ -6,6 +6,7 @@
 #include "dbf/expr/functions.h"
 #include "dbf/expr/operators.h"
 #include "dbf/expr/tokenizer.h"
+#include "dbf/expr/type_check.h"
 
 namespace zarn {
 
@@ -36,13 +37,8 @@ bool TDsExprParser::TrySetFilter(std::string_view text, TFilterOptions options) 
   SetExpression(text);
   SetOptions(options);
   if (text.empty()) return true;
-  try {
-    if (!Run().IsError()) return true;
-  } catch (...) {
-    SetExpression(previous_text);
-    SetOptions(previous_options);
-    throw;
-  }
+  if (!tokenized_) Tokenize();
+  if (ExpressionTypeChecks(program_, *this, options_)) return true;
   SetExpression(previous_text);
   SetOptions(previous_options);
   return false;

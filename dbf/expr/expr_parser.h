@@ -56,11 +56,12 @@ class TDsExprParser {
   // True when Evaluate() gives the boolean true: the record passes a filter.
   bool IsTrue();
 
-  // The apply step of a filter: takes `text` and `options`, and, when the
-  // text is not empty, evaluates it once against the current record. When
-  // that gives the error value, or raises, the previous text and options are
-  // restored; returns false for the error value and lets the raise through.
-  // An empty text always succeeds and means no filter.
+  // The apply step of a filter: takes `text` and `options` when the text's
+  // syntax and operand kinds can give a value other than the error value
+  // (ExpressionTypeChecks); no record is read, so an error that only some
+  // data causes is met when records are tested, not here. Otherwise keeps
+  // the previous text and options and returns false. An empty text always
+  // succeeds and means no filter.
   bool TrySetFilter(std::string_view text, TFilterOptions options);
 
   // Appends a function to the registry; a later entry never hides an

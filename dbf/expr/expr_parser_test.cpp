@@ -285,12 +285,56 @@ TEST_F(ExprParserTest, SettingAFilterKeepsTheOldOneOnError) {
   EXPECT_EQ(parser.Expression(), "NC>10");
   EXPECT_EQ(parser.Options(), TFilterOptions{foCaseInsensitive});
   EXPECT_TRUE(parser.IsTrue());
-  EXPECT_THROW(parser.TrySetFilter("NC/0>1", {}), EZeroDivide);
-  EXPECT_EQ(parser.Expression(), "NC>10");
   EXPECT_TRUE(parser.TrySetFilter("NC+1", {}));  // not a boolean, yet accepted
   EXPECT_FALSE(parser.IsTrue());
   EXPECT_TRUE(parser.TrySetFilter("", {}));
   EXPECT_EQ(parser.Expression(), "");
+}
+
+// Setting a filter checks its syntax and the kinds of its operands, never
+// the values of the record at hand: what fails only for some data is
+// accepted, and meets its data when records are tested.
+TEST_F(ExprParserTest, SettingAFilterChecksSyntaxAndKindsNotData) {
+  struct FilterCase {
+    const char* text;
+    bool accepted;
+  };
+  const FilterCase cases[] = {
+      {"STRTOINT(MJ)>100", true},       // 'kg' is no number, another record's may be
+      {"NC/(X-5)>4", true},             // X is 5 here: a division by zero for this record only
+      {"X/0>1", true},                  // raises for every record, when records are tested
+      {"N_NULL='a'", true},             // null here
+      {"I_NULL>1", true},               // null here
+      {"STRTOINT(NAZEV)+1>A", true},
+      {"COPY(NAZEV,1,2)='AB'", true},
+      {"DAT>'1.1.2024'", true},
+      {"MJ>5", true},                   // a text field against a number is read as a number
+      {"TRUNC(NC)=12", true},
+      {"NOT (NC>1)", true},
+      {"FIELD(MJ)='x'", true},          // a field named by the data
+      {"NC>", false},                   // syntax
+      {"(NC>1", false},
+      {"NC>1 2", false},
+      {"UNKNOWN>1", false},
+      {"NC>'abc'", false},              // a literal that is no number
+      {"OK+1>0", false},                // a boolean in arithmetic
+      {"NOT NC", false},
+      {"NOT MJ", false},
+      {"POZN='x'", false},              // a memo has no value in an expression
+      {"UPPER(NC)='A'", false},
+      {"COPY(NC,1,2)='A'", false},
+      {"CAS+DAT>0", false},             // a time and a date do not add
+      {"MJ-'a'='b'", false},            // texts do not subtract
+      {"FIELD('NIC')=1", false},
+  };
+  for (const FilterCase& c : cases) {
+    TDsExprParser parser(source_);
+    EXPECT_EQ(parser.TrySetFilter(c.text, {}), c.accepted) << c.text;
+    EXPECT_EQ(parser.Expression(), c.accepted ? c.text : "") << c.text;
+  }
+  TDsExprParser parser(source_);
+  ASSERT_TRUE(parser.TrySetFilter("X/0>1", {}));
+  EXPECT_THROW(parser.IsTrue(), EZeroDivide);
 }
 
 TEST_F(ExprParserTest, DeepNestingIsAnErrorNotACrash) {

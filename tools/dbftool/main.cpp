@@ -4,13 +4,20 @@
 //   dbftool info FILE
 //   dbftool cat FILE [--filter EXPR] [--case-insensitive] [--no-partial-compare]
 //                    [--deleted] [--codepage NAME] [--sort FIELDS [--desc]]
-//   dbftool eval FILE EXPR [--case-insensitive] [--no-partial-compare]
-//   dbftool create FILE [--level 3|4|5|7] [--codepage NAME] NAME:TYPE[:SIZE[:PRECISION]] ...
+//   dbftool eval FILE EXPR [--case-insensitive] [--no-partial-compare] [--codepage NAME]
+//   dbftool create FILE [--level 3|4|5|7|vfp] [--codepage NAME] NAME:TYPE[:SIZE[:PRECISION]] ...
 //   dbftool append FILE [--codepage NAME] < CSV
 //   dbftool copy SOURCE DESTINATION [--codepage NAME]
 //
+//   dbftool --help
+//
 // cat --sort and copy go the way the programs go: through the DBF dataset
 // and a memory table, so they show what the register and the updater see.
+//
+// A table's text is read and written in the code page that --codepage names
+// (a CP_TYPE name or a common name such as cp852), else in the one of the
+// table's .cpg file, else in the one of its language-driver byte, else
+// ascii_ANSI; create and copy write the .cpg file.
 //
 // Exit codes: 0 success, 1 engine error (its message on stderr), 2 usage.
 #include <cstdio>
@@ -27,7 +34,11 @@
 #include "dbf/expr/db_parser.h"
 #include "dbf/memtable/mem_table.h"
 #include "dbf/table_api.h"
+#include "dbf/vfp_field.h"
 #include "platform/win1250.h"
+#include "dbf/dbf_table/dbf_table_errors.h"
+#include "tools/dbftool/codepage_alias.h"
+#include "tools/dbftool/codepage_choice.h"
 #include "tools/dbftool/csv.h"
 #include "tools/dbftool/value_text.h"
 
@@ -44,10 +55,17 @@ constexpr const char* kUsage =
     "  dbftool cat SOUBOR [--filter VÝRAZ] [--case-insensitive] [--no-partial-compare] [--deleted]"
     " [--codepage JMÉNO]\n"
     "              [--sort POLE;POLE... [--desc]]\n"
-    "  dbftool eval SOUBOR VÝRAZ [--case-insensitive] [--no-partial-compare]\n"
-    "  dbftool create SOUBOR [--level 3|4|5|7] [--codepage JMÉNO] JMÉNO:TYP[:DÉLKA[:PŘESNOST]] ...\n"
+    "  dbftool eval SOUBOR VÝRAZ [--case-insensitive] [--no-partial-compare] [--codepage JMÉNO]\n"
+    "  dbftool create SOUBOR [--level 3|4|5|7|vfp] [--codepage JMÉNO] JMÉNO:TYP[:DÉLKA[:PŘESNOST]] ...\n"
     "  dbftool append SOUBOR [--codepage JMÉNO] < CSV\n"
-    "  dbftool copy ZDROJ CÍL [--codepage JMÉNO]\n";
+    "  dbftool copy ZDROJ CÍL [--codepage JMÉNO]\n"
+    "  dbftool --help\n";
+
+constexpr const char* kCodePageHelp =
+    "\nKódová stránka textu tabulky: podle --codepage, jinak podle souboru .cpg vedle tabulky,\n"
+    "jinak podle bajtu jazykového ovladače v hlavičce, jinak ascii_ANSI (text beze změny).\n"
+    "create a copy zapisují soubor .cpg. --codepage bere jména CP_TYPE (např. dBASE_CSY_cp852)\n"
+    "a tato běžná jména (na velikosti písmen nezáleží):\n";
 
 struct UsageError {
   std::string message;
@@ -88,30 +106,61 @@ Arguments ParseArguments(int argc, char** argv, int first, const std::vector<std
   return args;
 }
 
-TDbfOpenOptions OpenOptions(const Arguments& args) {
+std::optional<CP_TYPE> CodePageOption(const Arguments& args) {
+  if (!args.Has("--codepage")) return std::nullopt;
+  const std::optional<CP_TYPE> cp = CodePageFromAlias(args.options.at("--codepage"));
+  if (!cp) throw UsageError{"neznámá kódová stránka " + args.options.at("--codepage") + " (viz dbftool --help)"};
+  return cp;
+}
+
+// Every source of the code page of the table at path; a table that does not
+// open has only the option.
+CodePageSources CodePageSourcesOf(const std::string& path, const Arguments& args) {
+  CodePageSources sources;
+  sources.option = CodePageOption(args);
+  TDbfHandlePtr h;
+  if (OpenTable(path, true, false, nullptr, &h) == kDbfOk)
+    FindFileCodePages(path, h->Header()->Version(), h->Header()->LanguageDriver(), &sources);
+  return sources;
+}
+
+// The code page to read and write the table at path in. A .cpg file that
+// names no code page the engine has is passed over, with a word on stderr.
+CP_TYPE TableCodePage(const std::string& path, const Arguments& args) {
+  const CodePageSources sources = CodePageSourcesOf(path, args);
+  const CodePageChoice choice = ChooseCodePage(sources);
+  if (sources.cpg_text && !sources.cpg && !sources.option)
+    std::cerr << "dbftool: " << CpgPathOf(path) << " uvádí neznámou kódovou stránku \"" << *sources.cpg_text
+              << "\", platí " << CodePageName(choice.code_page) << '\n';
+  return choice.code_page;
+}
+
+TDbfOpenOptions OpenOptions(const std::string& path, const Arguments& args) {
   TDbfOpenOptions options;
-  if (args.Has("--codepage")) {
-    std::optional<CP_TYPE> cp = CodePageFromName(args.options.at("--codepage"));
-    if (!cp) throw UsageError{"neznámá kódová stránka " + args.options.at("--codepage")};
-    options.code_page = *cp;
-  }
+  options.code_page = TableCodePage(path, args);
   return options;
 }
 
 // Binds table to the file at path: the file's folder becomes the data folder
 // and its name the table name. The dataset layer always adds ".dbf", so any
 // other extension would silently name a different file.
-void BindTable(const std::string& path, const Arguments& args, TDsDatabase* folder, TDsDbfTable* table) {
+void BindTable(const std::string& path, CP_TYPE code_page, TDsDatabase* folder, TDsDbfTable* table) {
   const std::filesystem::path file(path);
   if (file.extension() != ".dbf") throw UsageError{"soubor " + path + " nemá příponu .dbf"};
   folder->SetDatabaseName(file.has_parent_path() ? file.parent_path().string() : ".");
   table->SetDatabase(folder);
   table->SetTableName(file.filename().string());
-  table->SetCodePage(OpenOptions(args).code_page);
+  table->SetCodePage(code_page);
 }
 
 int EngineError(int code) {
   std::cerr << DbfErrorMessage(code) << '\n';
+  return kExitEngine;
+}
+
+int WriteCpgOf(const std::string& table_path, CP_TYPE code_page) {
+  if (WriteCpgFile(table_path, code_page)) return kExitOk;
+  std::cerr << "Nelze zapsat " << CpgPathOf(table_path) << '\n';
   return kExitEngine;
 }
 
@@ -124,8 +173,15 @@ int Info(const Arguments& args) {
   char version[8], driver[8];
   std::snprintf(version, sizeof version, "0x%02X", header->Version());
   std::snprintf(driver, sizeof driver, "0x%02X", header->LanguageDriver());
+  CodePageSources sources;
+  FindFileCodePages(args.words[0], header->Version(), header->LanguageDriver(), &sources);
+  const CodePageChoice choice = ChooseCodePage(sources);
+  auto name_or_dash = [](const std::optional<CP_TYPE>& cp) { return cp ? CodePageName(*cp) : "-"; };
   std::cout << "format\t" << header->Format() << "\nversion\t" << version << "\nlanguage_driver\t" << driver
-            << "\ncodepage\t" << CodePageName(h->CodePage()) << "\nrecords\t" << header->GetRecordCount()
+            << '\t' << name_or_dash(sources.language_driver) << "\ncpg\t"
+            << (sources.cpg_text ? *sources.cpg_text : "-") << '\t' << name_or_dash(sources.cpg)
+            << "\ncodepage\t" << CodePageName(choice.code_page) << '\t' << choice.source
+            << "\nrecords\t" << header->GetRecordCount()
             << "\nheader_length\t" << header->GetHeaderLength() << "\nrecord_length\t" << header->GetRecordLength()
             << '\n';
   for (const auto& field : header->Fields())
@@ -139,7 +195,7 @@ int Info(const Arguments& args) {
 int SortedCat(const Arguments& args) {
   TDsDatabase folder;
   TDsDbfTable table;
-  BindTable(args.words[0], args, &folder, &table);
+  BindTable(args.words[0], TableCodePage(args.words[0], args), &folder, &table);
   table.SetReadOnly(true);
   table.SetShowDeleted(args.Has("--deleted"));
   if (args.Has("--filter")) {
@@ -167,7 +223,7 @@ int Cat(const Arguments& args) {
   if (args.words.size() != 1) throw UsageError{"cat potřebuje právě jeden soubor"};
   if (args.Has("--sort")) return SortedCat(args);
   if (args.Has("--desc")) throw UsageError{"--desc patří k --sort"};
-  TDbfOpenOptions options = OpenOptions(args);
+  TDbfOpenOptions options = OpenOptions(args.words[0], args);
   options.show_deleted = args.Has("--deleted");
   TDbfHandlePtr h;
   int code = OpenTable(args.words[0], true, false, &options, &h);
@@ -192,25 +248,24 @@ int Cat(const Arguments& args) {
     }
     WriteCsvRow(std::cout, cells);
   }
-  return code == kDbfEndOfFile ? kExitOk : EngineError(code);
+  if (code == kDbfEndOfFile) return kExitOk;
+  CheckReadCode(h.get(), code);  // what the filter raised on a record ends the command with its message
+  return EngineError(code);
 }
 
 int Eval(const Arguments& args) {
   if (args.words.size() != 2) throw UsageError{"eval potřebuje soubor a výraz"};
+  const TDbfOpenOptions options = OpenOptions(args.words[0], args);
   TDbfHandlePtr h;
-  int code = OpenTable(args.words[0], true, false, nullptr, &h);
+  int code = OpenTable(args.words[0], true, false, &options, &h);
   if (code != kDbfOk) return EngineError(code);
   TDsDbParser parser(h.get());
   parser.SetExpression(Utf8ToWin1250(args.words[1]));
   parser.SetOptions(TFilterOptions::FromBits(args.FilterBits()));
   MoveFirst(h.get());
-  while ((code = ReadNext(h.get(), nullptr, nullptr)) == kDbfOk) {
-    try {
-      std::cout << ExprValueLine(parser.Evaluate()) << '\n';
-    } catch (const std::exception& e) {
-      std::cout << "error\t" << e.what() << '\n';
-    }
-  }
+  // The error value is printed as a value; what the evaluator raises (a
+  // division by zero) ends the command with its message and exit code 1.
+  while ((code = ReadNext(h.get(), nullptr, nullptr)) == kDbfOk) std::cout << ExprValueLine(parser.Evaluate()) << '\n';
   return code == kDbfEndOfFile ? kExitOk : EngineError(code);
 }
 
@@ -222,12 +277,18 @@ bool IsCreatableType(TFieldType type) {
 
 int Create(const Arguments& args) {
   if (args.words.size() < 2) throw UsageError{"create potřebuje soubor a aspoň jedno pole"};
-  TDbfOpenOptions options = OpenOptions(args);
+  TDbfOpenOptions options;
+  options.code_page = CodePageOption(args).value_or(ascii_ANSI);
   options.create = true;
   if (args.Has("--level")) {
     const std::string& level = args.options.at("--level");
-    if (level != "3" && level != "4" && level != "5" && level != "7") throw UsageError{"úroveň musí být 3, 4, 5 nebo 7"};
-    options.table_level = static_cast<int16_t>(std::stoi(level));
+    if (level == "vfp") {
+      options.table_level = kTableLevelVisualFoxPro;
+    } else {
+      if (level != "3" && level != "4" && level != "5" && level != "7")
+        throw UsageError{"úroveň musí být 3, 4, 5, 7 nebo vfp"};
+      options.table_level = static_cast<int16_t>(std::stoi(level));
+    }
   }
   struct Definition {
     std::string name;
@@ -259,12 +320,13 @@ int Create(const Arguments& args) {
   TDbfHandle handle(args.words[0], false, true, &options);
   for (const Definition& d : definitions) handle.DefineField(d.name, d.type, d.size, d.precision, false);
   int code = handle.WriteNewTable();
-  return code == kDbfOk ? kExitOk : EngineError(code);
+  if (code != kDbfOk) return EngineError(code);
+  return WriteCpgOf(args.words[0], options.code_page);
 }
 
 int Append(const Arguments& args) {
   if (args.words.size() != 1) throw UsageError{"append potřebuje právě jeden soubor"};
-  TDbfOpenOptions options = OpenOptions(args);
+  const TDbfOpenOptions options = OpenOptions(args.words[0], args);
   TDbfHandlePtr h;
   int code = OpenTable(args.words[0], false, false, &options, &h);
   if (code != kDbfOk) return EngineError(code);
@@ -309,30 +371,44 @@ int Copy(const Arguments& args) {
   if (args.words.size() != 2) throw UsageError{"copy potřebuje zdrojový a cílový soubor"};
   TDsDatabase source_folder, destination_folder;
   TDsDbfTable source, destination;
-  BindTable(args.words[0], args, &source_folder, &source);
-  BindTable(args.words[1], args, &destination_folder, &destination);
+  const CP_TYPE code_page = TableCodePage(args.words[0], args);
+  BindTable(args.words[0], code_page, &source_folder, &source);
+  BindTable(args.words[1], code_page, &destination_folder, &destination);
   source.SetReadOnly(true);
   destination.SetExclusive(true);
+  source.Open();
 
+  // A memory table numbers the rows of its autoincrement fields itself; as
+  // plain integers they keep the values the source stores.
   TDsMemTable rows;
-  rows.CopyFromDataSet(source, 0, cmReplace);
-  if (!rows.Active()) rows.Open();
+  rows.FieldDefs().Assign(source.FieldDefs());
+  for (const auto& def : rows.FieldDefs())
+    if (def->DataType() == ftAutoInc) {
+      def->SetDataType(ftInteger);
+      def->SetAttributes(def->Attributes() & ~faReadonly);
+    }
+  rows.Open();
+  rows.CopyFromDataSet(source, 0, cmAppend);
   destination.FieldDefs().Assign(rows.FieldDefs());
   destination.CreateTable();
   rows.CopyToDataSet(destination, 0);
   destination.Close();
-  return kExitOk;
+  return WriteCpgOf(args.words[1], code_page);
 }
 
 int Run(int argc, char** argv) {
   if (argc < 2) throw UsageError{"chybí příkaz"};
   const std::string command = argv[1];
   const std::vector<std::string> filter_flags = {"--case-insensitive", "--no-partial-compare"};
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage << kCodePageHelp << AliasHelpText();
+    return kExitOk;
+  }
   if (command == "info") return Info(ParseArguments(argc, argv, 2, {}, {}));
   if (command == "cat")
     return Cat(ParseArguments(argc, argv, 2, {"--case-insensitive", "--no-partial-compare", "--deleted", "--desc"},
                               {"--filter", "--codepage", "--sort"}));
-  if (command == "eval") return Eval(ParseArguments(argc, argv, 2, filter_flags, {}));
+  if (command == "eval") return Eval(ParseArguments(argc, argv, 2, filter_flags, {"--codepage"}));
   if (command == "create") return Create(ParseArguments(argc, argv, 2, {}, {"--level", "--codepage"}));
   if (command == "append") return Append(ParseArguments(argc, argv, 2, {}, {"--codepage"}));
   if (command == "copy") return Copy(ParseArguments(argc, argv, 2, {}, {"--codepage"}));
