@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,22 +62,45 @@ void SyncFolderOf(const std::string& target) {
   ::close(fd);
 }
 
+// Opens the target's one temporary file, "<target>.~tmp", and locks it. The
+// name is fixed so that what a killed write left behind is taken up by the
+// next write instead of piling up beside the file. Two writers of one file
+// take turns on the lock; one that waited finds the name moved on to the
+// target (or gone) and opens the name afresh. Returns -1 on failure.
+int OpenLockedTemporary(const std::string& temporary) {
+  for (;;) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat opened, named;
+    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &opened) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    const bool still_named = ::stat(temporary.c_str(), &named) == 0;
+    if (still_named && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) return fd;
+    const int error = errno;
+    ::close(fd);
+    if (!still_named && error != ENOENT) return -1;
+  }
+}
+
 }  // namespace
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   const std::string target = ResolvedTarget(path);
-  std::string temporary = target + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  const std::string temporary = target + ".~tmp";
+  const int fd = OpenLockedTemporary(temporary);
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, PermissionsFor(target)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false, error = errno;
+  bool ok = ::ftruncate(fd, 0) == 0 && ::fchmod(fd, PermissionsFor(target)) == 0 && WriteAll(fd, bytes) &&
+            ::fsync(fd) == 0;
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
+  const int error = errno;
+  if (!ok) ::unlink(temporary.c_str());
+  ::close(fd);
   if (ok) {
     SyncFolderOf(target);
     return true;
   }
-  ::unlink(temporary.c_str());
   errno = error;
   return false;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,32 @@ TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileWhole) {
     EXPECT_EQ(errno, EFBIG);
   }
   EXPECT_EQ(Read(path_), old_text);
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileTest, WhatAKilledWriteLeftIsTakenUpByTheNextWrite) {
+  std::ofstream(path_ + ".~tmp", std::ios::binary) << "half of an older write";
+  ASSERT_TRUE(ReplaceFileAtomically(path_, "whole"));
+  EXPECT_EQ(Read(path_), "whole");
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileTest, TwoWritersOfOneFileTakeTurns) {
+  const std::string a(4096, 'a'), b(8192, 'b');
+  auto write_many = [this](const std::string& text, bool* all_ok) {
+    for (int i = 0; i < 200; ++i) *all_ok = ReplaceFileAtomically(path_, text) && *all_ok;
+  };
+  bool a_ok = true, b_ok = true;
+  std::thread first(write_many, a, &a_ok), second(write_many, b, &b_ok);
+  for (int i = 0; i < 200; ++i) {
+    const std::string now = Read(path_);
+    EXPECT_TRUE(now.empty() || now == a || now == b) << now.size();
+  }
+  first.join();
+  second.join();
+  EXPECT_TRUE(a_ok && b_ok);
+  const std::string last = Read(path_);
+  EXPECT_TRUE(last == a || last == b);
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 

@@ -281,6 +281,9 @@ TEST_F(UpdaterFaultTest, KilledRunsLeaveZembuIniWhole) {
     stamped += now == after;
   }
   std::printf("zembu.ini: %d kills, %d after the stamp was written\n", kills_, stamped);
+  // A kill during the stamp's write can leave its temporary file; the next
+  // run's write takes it up.
+  RunWhole();
   EXPECT_EQ(FilesIn("."), (std::set<std::string>{"data", "zembu", "zembu.ini"}));
 }
 
