@@ -52,23 +52,12 @@ struct Reading {
   bool operator==(const Reading& other) const { return cat == other.cat && dbfread == other.dbfread; }
 };
 
-std::string Output(const std::string& command, int* status) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  *status = pclose(pipe);
-  return output;
-}
-
 // The engine first (its open completes an interrupted swap), then dbfread.
 Reading Read(const std::string& table) {
   Reading reading;
-  reading.cat = Output(std::string(ZEMBU_DBFTOOL) + " cat '" + table + "' 2>&1", &reading.cat_status);
+  reading.cat = testing::CommandOutput(std::string(ZEMBU_DBFTOOL) + " cat '" + table + "' 2>&1", &reading.cat_status);
   int status = -1;
-  reading.dbfread = Output(std::string(testing::kDebianPython) +
+  reading.dbfread = testing::CommandOutput(std::string(testing::kDebianPython) +
                                " -c 'import sys, json, hashlib, dbfread\n"
                                "t = dbfread.DBF(sys.argv[1], encoding=\"latin-1\")\n"
                                "rows = [[str(v) for v in r.values()] for r in t]\n"
