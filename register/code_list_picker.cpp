@@ -97,8 +97,8 @@ void CodeListPicker::slideOut(int width_px) {
 void CodeListPicker::take() {
   if (target == nullptr || !code_list_.Active() || code_list_.IsEmpty()) return;
   if (target->State() != dsEdit && target->State() != dsInsert) target->Edit();
-  for (const CopiedField& field_name : copied_fields_) {
-    target->FieldByName(field_name.to).SetAsString(code_list_.FieldByName(field_name.from).AsString());
+  for (const CopiedField& copied : copied_fields_) {
+    target->FieldByName(copied.to).SetAsString(code_list_.FieldByName(copied.from).AsString());
   }
   back();
   if (afterTake) afterTake();

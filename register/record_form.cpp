@@ -119,7 +119,7 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
   scriptRunner.OnStatementDone = [](int, const std::string& statement, uint64_t rows) {
     if (rows == 0 && isRecordDelete(statement)) throw RecordGoneElsewhere{};
   };
-  for (RecordFieldLink* field_name : fieldLinks_) field_name->SetDataSet(&recordBuffer);
+  for (RecordFieldLink* link : fieldLinks_) link->SetDataSet(&recordBuffer);
   fieldLinks_[0]->onLeave = [this] { applicantLeft(); };
 
   connect(pickApplicantButton, &QPushButton::clicked, this, &RecordForm::pickApplicant);
@@ -133,7 +133,7 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
 // The links go before the buffer, which would otherwise tell them it is gone
 // after their controls were freed; pickers that outlive the form forget it.
 RecordForm::~RecordForm() {
-  for (RecordFieldLink* field_name : fieldLinks_) field_name->SetDataSet(nullptr);
+  for (RecordFieldLink* link : fieldLinks_) link->SetDataSet(nullptr);
   for (CodeListPicker* selection_only : {partnerPicker.data(), priceListPicker.data()}) {
     if (selection_only == nullptr) continue;
     selection_only->target = nullptr;
@@ -326,7 +326,7 @@ void RecordForm::openRecord() {
   host_.showRecordState();
   host_.partnerPanel().setVisible(true);
   recordBuffer.Edit();
-  for (RecordFieldLink* field_name : fieldLinks_) field_name->load();
+  for (RecordFieldLink* link : fieldLinks_) link->load();
   applicantEdit->setFocus();
 }
 

@@ -13,7 +13,7 @@ class TDsDatabase;
 class TFieldDefs;
 
 // Called after each row written: rows written so far, rows in all.
-using CopyProgress = std::function<void(int done, int total_pages)>;
+using CopyProgress = std::function<void(int done, int total_rows)>;
 
 // The longest text a DBF character field holds.
 inline constexpr int kLongestTextField = 254;

@@ -46,13 +46,13 @@ void refill(UpdateAction& a, const std::string& copy, TDsMemTable& row_set) {
   file.SetCodePage(ascii_ANSI);
   file.Open();
   file.EmptyTable();
-  const int total_pages = row_set.RecordCount();
+  const int total_rows = row_set.RecordCount();
   int done = 0;
   for (row_set.First(); !row_set.Eof(); row_set.Next()) {
     file.Append();
     KopirujZaznam(row_set, file, /*by_name=*/true);
     file.Post();
-    if (a.progress) a.progress(++done, total_pages);
+    if (a.progress) a.progress(++done, total_rows);
   }
   file.Close();
 }

@@ -56,11 +56,11 @@ void ProgressWindow::showNow() {
   since_paint_.restart();
 }
 
-void ProgressWindow::showProgress(int done, int total_pages) {
-  if (done < total_pages && since_paint_.elapsed() < kRepaintIntervalMs) return;
-  progressBar->setRange(0, total_pages);
+void ProgressWindow::showProgress(int done, int total_rows) {
+  if (done < total_rows && since_paint_.elapsed() < kRepaintIntervalMs) return;
+  progressBar->setRange(0, total_rows);
   progressBar->setValue(done);
-  rowsLabel->setText(QStringLiteral("Zkopírováno řádků: %1 z %2").arg(done).arg(total_pages));
+  rowsLabel->setText(QStringLiteral("Zkopírováno řádků: %1 z %2").arg(done).arg(total_rows));
   QApplication::processEvents();
   since_paint_.restart();
 }

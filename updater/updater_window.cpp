@@ -88,8 +88,8 @@ UpdaterWindow::UpdaterWindow(std::vector<std::string> argument_list, bool start_
 
   connect(runButton, &QPushButton::clicked, this, [this] { runAction(); });
   action.report = [this](const std::string& text, MessageIcon icon_kind) { showMessage(text, icon_kind); };
-  action.progress = [this](int done, int total_pages) {
-    if (progressWindow) progressWindow->showProgress(done, total_pages);
+  action.progress = [this](int done, int total_rows) {
+    if (progressWindow) progressWindow->showProgress(done, total_rows);
   };
   if (start_up) onCreate();
 }
