@@ -22,7 +22,7 @@ constexpr char kLetters[] = "CVQNFDLIBYTMGW0";
 constexpr int kMaxFields = 8;
 constexpr int kMaxRecords = 64;
 
-std::string Header(const uint8_t* spec, int fields, int* record_length) {
+std::string Header(const uint8_t* descriptor_bytes, int fields, int* record_length) {
   const int header_length = 32 + 32 * fields + 1 + zarn::kVfpBacklinkSize;
   std::string header(static_cast<size_t>(header_length), '\0');
   header[0] = 0x30;
@@ -32,11 +32,11 @@ std::string Header(const uint8_t* spec, int fields, int* record_length) {
   for (int i = 0; i < fields; ++i) {
     char* d = header.data() + 32 + 32 * i;
     d[0] = static_cast<char>('A' + i);
-    d[11] = kLetters[spec[4 * i] % (sizeof kLetters - 1)];
+    d[11] = kLetters[descriptor_bytes[4 * i] % (sizeof kLetters - 1)];
     d[zarn::kVfpDescriptorOffset] = static_cast<char>(offset);
-    d[16] = static_cast<char>(spec[4 * i + 1] % 32 + 1);
-    d[17] = static_cast<char>(spec[4 * i + 2] % 20);
-    d[zarn::kVfpDescriptorFlags] = static_cast<char>(spec[4 * i + 3] & 0x0F);
+    d[16] = static_cast<char>(descriptor_bytes[4 * i + 1] % 32 + 1);
+    d[17] = static_cast<char>(descriptor_bytes[4 * i + 2] % 20);
+    d[zarn::kVfpDescriptorFlags] = static_cast<char>(descriptor_bytes[4 * i + 3] & 0x0F);
     offset += static_cast<uint8_t>(d[16]);
   }
   header[32 + 32 * fields] = 0x0D;

@@ -52,10 +52,10 @@ def python_tables(work):
     tables = []
     for kind in ['db3', 'fp', 'vfp']:
         path = os.path.join(work, 'p%s.dbf' % kind)
-        spec = 'NAZEV C(12); CENA N(8,2); DATUM D; OK L; POZN M'
+        field_list = 'NAZEV C(12); CENA N(8,2); DATUM D; OK L; POZN M'
         if kind == 'vfp':
-            spec = 'NAZEV C(10) NULL; KS I NULL; CENA B; MENA Y; KDY T NULL; POZN M NULL; DATUM D; OK L'
-        t = dbf.Table(path, spec, dbf_type=kind, codepage='cp1250')
+            field_list = 'NAZEV C(10) NULL; KS I NULL; CENA B; MENA Y; KDY T NULL; POZN M NULL; DATUM D; OK L'
+        t = dbf.Table(path, field_list, dbf_type=kind, codepage='cp1250')
         t.open(dbf.READ_WRITE)
         if kind == 'vfp':
             import datetime, decimal
