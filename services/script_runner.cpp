@@ -1,5 +1,6 @@
 #include "services/script_runner.h"
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -95,14 +96,39 @@ void TScriptRunner::RollBackOpenTransaction() {
   }
 }
 
+namespace {
+
 // InnoDB answers a deadlock by rolling back the whole transaction of the
-// session it picks, so nothing of the script stays and running it again
-// from its start is safe. A few attempts, each after a short pause that
+// session it picks. When nothing the script ran before the failing statement
+// lay outside that transaction, nothing of the script stays and running it
+// again from its start is safe. A few attempts, each after a short pause that
 // lets the other transaction finish, ride out the deadlocks that busy
 // workstations and their code-list refreshes cause.
 constexpr int kDeadlockAttempts = 5;
 constexpr int kDeadlockPauseMs = 20;
 constexpr unsigned kDeadlockError = 1213;  // ER_LOCK_DEADLOCK
+
+// True when the (trimmed) statement starts with the upper-case keyword
+// `word`, in any letter case.
+bool IsWord(std::string_view statement, std::string_view word) {
+  if (statement.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(statement[i])) != word[i]) return false;
+  return statement.size() == word.size() || std::isspace(static_cast<unsigned char>(statement[word.size()]));
+}
+
+// True when a rollback of the open transaction takes back everything the
+// statements before `failed` did: the failing statement is the first, or the
+// script opened its transaction first and has not committed it since.
+bool RollbackUndoesAllBefore(const std::vector<std::string>& statements, size_t failed) {
+  if (failed == 0) return true;
+  if (!IsWord(statements[0], "BEGIN") && !IsWord(statements[0], "START")) return false;
+  for (size_t i = 1; i < failed; ++i)
+    if (IsWord(statements[i], "COMMIT")) return false;
+  return true;
+}
+
+}  // namespace
 
 void TScriptRunner::Execute() {
   const std::vector<std::string> statements = SplitSqlStatements(Text());
@@ -125,7 +151,7 @@ bool TScriptRunner::RunStatements(const std::vector<std::string>& statements, bo
       rows = connection_.Execute(statements[index]);
     } catch (const EServerError& error) {
       RollBackOpenTransaction();
-      if (error.Code() == kDeadlockError && !last_attempt) return false;
+      if (error.Code() == kDeadlockError && !last_attempt && RollbackUndoesAllBefore(statements, index)) return false;
       if (OnError && !IsConnectionFailure(error)) OnError(*this, statement_index, error);
       throw;
     }

@@ -54,7 +54,8 @@ class TScriptRunner {
   // IsConnectionFailure): it refused nothing, and the server rolls back
   // the transaction of a session it lost. A script that the server rolls
   // back as a deadlock victim is run again from its start, up to five
-  // times in all.
+  // times in all, when the rollback took back all it had done (it failed
+  // at its first statement, or inside the transaction it opened first).
   void Execute();
 
  private:
