@@ -60,6 +60,10 @@ std::string MemoFileName(const std::string& table_file, DbfFormat format) {
   return base + extension;
 }
 
+std::array<std::string, 2> MemoFileNames(const std::string& table_file) {
+  return {MemoFileName(table_file, kFormatDBase4), MemoFileName(table_file, kFormatFoxPro)};
+}
+
 TDbfBlobHandle::TDbfBlobHandle(TDbfHandle* owner) : owner_(owner) {}
 
 DbfFormat TDbfBlobHandle::Format() const { return owner_->Header()->Format(); }

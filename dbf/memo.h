@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <string>
 
 #include "dbf/header.h"
@@ -29,6 +30,9 @@ constexpr int kFoxProBlockSize = 64;
 // The memo file's name: the table's name with ".fpt" for FoxPro tables and
 // ".dbt" otherwise (upper case when the table's extension is upper case).
 std::string MemoFileName(const std::string& table_file, DbfFormat format);
+// Every name a memo file of table_file can have: the dBASE one and the
+// FoxPro one, by the same letter-case rule.
+std::array<std::string, 2> MemoFileNames(const std::string& table_file);
 
 class TDbfBlobHandle {
  public:

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "dbf/errors.h"
+#include "dbf/memo.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kMemoExtensions[] = {".dbt", ".fpt"};
-
 bool Exists(const fs::path& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(path, ignored));
@@ -26,10 +25,8 @@ bool Exists(const fs::path& path) {
 
 // The memo file beside a table, or an empty path when it has none.
 fs::path MemoOf(const fs::path& table) {
-  for (const char* extension : kMemoExtensions) {
-    fs::path memo = fs::path(table).replace_extension(extension);
+  for (const std::string& memo : MemoFileNames(table.string()))
     if (Exists(memo)) return memo;
-  }
   return {};
 }
 
@@ -72,8 +69,8 @@ bool CarryOut(const SwapPlan& plan, const fs::path& target) {
     new_memo_place = fs::path(target).replace_extension(plan.memo.extension());
     if (Exists(plan.memo) && !RenameOver(plan.memo, new_memo_place)) return false;
   }
-  for (const char* extension : kMemoExtensions) {
-    const fs::path old_memo = fs::path(target).replace_extension(extension);
+  for (const std::string& name : MemoFileNames(target.string())) {
+    const fs::path old_memo(name);
     if (old_memo != new_memo_place && Exists(old_memo) && ::unlink(old_memo.c_str()) != 0) return false;
   }
   if (Exists(plan.table) && !RenameOver(plan.table, target)) return false;

@@ -87,6 +87,15 @@ TEST_F(TableSwapTest, ReplacesBothFilesAndLeavesNothingElse) {
   EXPECT_EQ(Folder(dir_), (std::vector<std::string>{"cenik.dbf", "cenik.dbt"}));
 }
 
+TEST(TableSwap, UpperCaseNamesKeepTheirUpperCaseMemoFiles) {
+  TempDir dir;
+  CreateMemoTable(dir.File("CENIK.DBF"), kOld);
+  CreateMemoTable(dir.File("~CENIK.DBF"), kNew);
+  ASSERT_EQ(ReplaceTableFiles(dir.File("~CENIK.DBF"), dir.File("CENIK.DBF")), kDbfOk);
+  EXPECT_EQ(ReadMemos(dir.File("CENIK.DBF")), kNew);
+  EXPECT_EQ(Folder(dir), (std::vector<std::string>{"CENIK.DBF", "CENIK.DBT"}));
+}
+
 TEST_F(TableSwapTest, ANewTableWithoutMemosTakesTheOldMemoFilesAway) {
   fs::remove(dir_.File("~cenik.dbt"));
   CreateMemoTable(source_, {}, ftString);

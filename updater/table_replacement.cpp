@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "dbf/errors.h"
+#include "dbf/memo.h"
 #include "dbf/table_swap.h"
 #include "platform/win1250.h"
 
@@ -16,12 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMemoExtensions[] = {".dbt", ".fpt"};
-
 void removeWithMemo(const fs::path& table) {
   std::error_code ignored;
   fs::remove(table, ignored);
-  for (const char* extension : kMemoExtensions) fs::remove(fs::path(table).replace_extension(extension), ignored);
+  for (const std::string& memo : MemoFileNames(table.string())) fs::remove(memo, ignored);
 }
 
 }  // namespace
@@ -58,10 +57,10 @@ void clearLeftovers(const std::string& table_file) {
 
 void copyTableFiles(const std::string& table_file, const std::string& copy) {
   fs::copy_file(table_file, copy, fs::copy_options::overwrite_existing);
-  for (const char* extension : kMemoExtensions) {
-    const fs::path memo = fs::path(table_file).replace_extension(extension);
+  for (const std::string& name : MemoFileNames(table_file)) {
+    const fs::path memo(name);
     if (fs::exists(memo))
-      fs::copy_file(memo, fs::path(copy).replace_extension(extension), fs::copy_options::overwrite_existing);
+      fs::copy_file(memo, fs::path(copy).replace_extension(memo.extension()), fs::copy_options::overwrite_existing);
   }
 }
 
