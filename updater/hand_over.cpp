@@ -9,7 +9,6 @@
 #include "dbf/memtable/mem_table.h"
 #include "dbf/shared_file.h"
 #include "platform/format_settings.h"
-#include "services/kopiruj_zaznam.h"
 #include "services/query.h"
 #include "services/routines.h"
 #include "updater/column_lists.h"
@@ -29,9 +28,8 @@ void convertTextsToKamenicky(TDsMemTable& row_set) {
   for (row_set.First(); !row_set.Eof(); row_set.Next()) {
     row_set.Edit();
     for (int i = 0; i < row_set.FieldCount(); ++i) {
-      TField& field_name = row_set.Fields()[i];
-      if (field_name.DataType() == ftString && !field_name.IsNull())
-        field_name.SetAsString(toKamenicky(field_name.AsString()));
+      TField& field = row_set.Fields()[i];
+      if (field.DataType() == ftString && !field.IsNull()) field.SetAsString(toKamenicky(field.AsString()));
     }
     row_set.Post();
   }
@@ -47,13 +45,9 @@ void refill(UpdateAction& a, const std::string& copy, TDsMemTable& row_set) {
   file.Open();
   file.EmptyTable();
   const int total_rows = row_set.RecordCount();
-  int done = 0;
-  for (row_set.First(); !row_set.Eof(); row_set.Next()) {
-    file.Append();
-    KopirujZaznam(row_set, file, /*by_name=*/true);
-    file.Post();
-    if (a.progress) a.progress(++done, total_rows);
-  }
+  row_set.CopyToDataSet(file, 0, /*by_name=*/true, [&](int32_t done) {
+    if (a.progress) a.progress(done, total_rows);
+  });
   file.Close();
 }
 
@@ -93,12 +87,12 @@ void handOver(UpdateAction& a, const std::string& table_name) {
 }
 
 void startTarvol(const std::string& target_folder) {
-  std::error_code error_text;
-  const std::filesystem::path own_file = std::filesystem::current_path(error_text);
-  std::filesystem::current_path(target_folder, error_text);
-  if (error_text) return;
+  std::error_code error;
+  const std::filesystem::path own_folder = std::filesystem::current_path(error);
+  std::filesystem::current_path(target_folder, error);
+  if (error) return;
   RunProgram(std::string("\"") + kTarvolProgram + "\" \"index\"", /*hidden=*/false, /*wait=*/true);
-  std::filesystem::current_path(own_file, error_text);
+  std::filesystem::current_path(own_folder, error);
 }
 
 }  // namespace zarn
