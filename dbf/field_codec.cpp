@@ -405,36 +405,45 @@ bool ParseNumberText(FieldBytes text, double* value) {
   return ParseGeneralNumber(text, value);
 }
 
+namespace {
+
+// Writes the digits of `units` with `decimals` of them after a ".", and a
+// "-" before them when `negative` and the digits are not all zero, so that
+// the text ends just before `end`; returns where it starts. At least one
+// digit stands before the point.
+char* WriteScaledDigits(uint64_t units, int decimals, bool negative, char* end) {
+  char* p = end;
+  int written = 0;
+  if (units == 0) negative = false;
+  do {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+    if (++written == decimals) *--p = '.';
+  } while (units != 0 || written <= decimals);
+  if (negative) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
 void FormatNumberText(double value, int width, int decimals, char* out) {
   char text[64];
   for (int d = decimals < 0 ? 0 : decimals; d >= 0; --d) {
+    const char* start;
     int n;
-    double scaled = std::fabs(value) * kExactPowersOfTen[d > 22 ? 22 : d];
+    const double scaled = std::fabs(value) * kExactPowersOfTen[d > 22 ? 22 : d];
     if (d <= 22 && scaled < 9007199254740992.0) {
       // Fast path: round the scaled value half away from zero and write its digits.
-      uint64_t units = static_cast<uint64_t>(scaled + 0.5);
-      char digits[24];
-      int nd = 0;
-      do {
-        digits[nd++] = static_cast<char>('0' + units % 10);
-        units /= 10;
-      } while (units != 0);
-      while (nd <= d) digits[nd++] = '0';
-      n = 0;
-      bool is_zero = true;
-      for (int i = 0; i < nd; ++i) is_zero = is_zero && digits[i] == '0';
-      if (value < 0 && !is_zero) text[n++] = '-';
-      for (int i = nd - 1; i >= 0; --i) {
-        text[n++] = digits[i];
-        if (i == d && d > 0) text[n++] = '.';
-      }
+      start = WriteScaledDigits(static_cast<uint64_t>(scaled + 0.5), d, value < 0, text + sizeof text);
+      n = static_cast<int>(text + sizeof text - start);
     } else {
       n = std::snprintf(text, sizeof text, "%.*f", d, value);
       if (n < 0 || n >= static_cast<int>(sizeof text)) continue;
+      start = text;
     }
     if (n <= width) {
       std::memset(out, ' ', static_cast<size_t>(width - n));
-      std::memcpy(out + width - n, text, static_cast<size_t>(n));
+      std::memcpy(out + width - n, start, static_cast<size_t>(n));
       return;
     }
   }

@@ -12,7 +12,6 @@
 #include "dbf/dbf_table/ds_database.h"
 #include "dbf/dbf_table/table_path.h"
 #include "dbf/errors.h"
-#include "dbf/memtable/mem_table.h"
 #include "dbf/shared_file.h"
 #include "dbf/table_api.h"
 #include "services/routines.h"
@@ -25,31 +24,31 @@ namespace fs = std::filesystem;
 namespace {
 
 // Values that go in through the table handle once the rows are there; row i
-// of `rows` and of `source` is record i + 1 of the new file.
+// of `source` is record i + 1 of the new file.
 // - TIME columns as the server writes them ("hh:mm:ss", "-hh:mm:ss", more
-//   than 24 hours kept): a time field, of the memory table too, holds only a
-//   time of day, so the values come from the source's own rows.
+//   than 24 hours kept): a time field holds only a time of day, so the
+//   values come from the source's rows, not from the file.
 // - Memo texts: the row copy has stored them already; they are written once
 //   more because the exported memo files have always had that layout (the
 //   copy's blocks stay unused), and other readers of them are not to see a
 //   different file.
-void writeUncopiedValues(TDsDbfTable& dbf, TDataSet& rows, TDataSet& source, const std::vector<int>& memo_fields,
+void writeUncopiedValues(TDsDbfTable& dbf, TDataSet& source, const std::vector<int>& memo_fields,
                          const std::vector<int>& time_fields) {
   if (memo_fields.empty() && time_fields.empty()) return;
   TDbfHandle* handle = dbf.Handle();
   std::vector<char> image(handle->GetRecordSize());
   int32_t record = 0;
-  for (rows.First(); !rows.Eof(); rows.Next()) {
+  for (source.First(); !source.Eof(); source.Next()) {
     ++record;
     CheckDbfCode(SetPosition(handle, record));
     CheckDbfCode(ReadCurrent(handle, image.data(), nullptr));
     for (int index : memo_fields) {
-      const std::string text = rows.Fields()[index].AsString();
+      const std::string text = source.Fields()[index].AsString();
       if (text.empty()) continue;
       CheckDbfCode(WriteBlob(handle, image.data(), index + 1, 0, text.data(), static_cast<uint32_t>(text.size())));
     }
     for (int index : time_fields) {
-      const Variant time = source.RowValue(record - 1, source.Fields()[index]);
+      const Variant time = source.Fields()[index].AsVariant();
       if (time.IsNull()) continue;
       const std::string text = serverTimeText(time.ToDateTime());
       CheckDbfCode(SetFieldValue(handle, index + 1, image.data(), text.c_str()));
@@ -102,9 +101,7 @@ bool tableFileOpens(TDsDatabase& folder, const std::string& table_name) {
 void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::string& table_name,
                   const CopyProgress& on_progress) {
   CreateFolder(target_folder.DatabaseName());
-  TDsMemTable server_rows;
-  server_rows.CopyFromDataSet(source, 0, cmReplace);
-  if (!server_rows.Active()) server_rows.Open();
+  if (!source.Active()) source.Open();
 
   const fs::path destination = TablePath(target_folder.DatabaseName(), table_name);
   FolderWriteLock folder_lock(destination.parent_path().string());
@@ -124,14 +121,14 @@ void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::strin
   dbf.SetCodePage(ascii_ANSI);
   dbf.SetExclusive(true);
   try {
-    newDbfFieldDefs(server_rows.FieldDefs(), dbf.FieldDefs());
+    newDbfFieldDefs(source.FieldDefs(), dbf.FieldDefs());
     dbf.CreateTable();
     dbf.Open();
-    const int total = server_rows.RecordCount();
-    server_rows.CopyToDataSet(dbf, 0, /*by_name=*/false, [&](int32_t done) {
+    const int total = source.RecordCount();
+    dbf.AppendRowsOf(source, /*by_name=*/false, [&](int32_t done) {
       if (on_progress) on_progress(done, total);
     });
-    writeUncopiedValues(dbf, server_rows, source, fieldsOfType(dbf, {ftMemo, ftBlob}), fieldsOfType(source, {ftTime}));
+    writeUncopiedValues(dbf, source, fieldsOfType(dbf, {ftMemo, ftBlob}), fieldsOfType(source, {ftTime}));
     dbf.Close();
   } catch (const std::exception&) {
     dbf.Close();

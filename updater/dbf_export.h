@@ -1,6 +1,7 @@
-// The copy of a server result into a new local DBF file: the rows go through
-// a memory table, the file's fields follow the result's columns, and the new
-// file takes the place of the old one only once it is complete.
+// The copy of a server result into a new local DBF file: the rows go from
+// the result straight into record images, the file's fields follow the
+// result's columns, and the new file takes the place of the old one only
+// once it is complete.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,7 @@ using CopyProgress = std::function<void(int done, int total_rows)>;
 // The longest text a DBF character field holds.
 inline constexpr int kLongestTextField = 254;
 
-// The definitions of the new file from those of the memory table: the same
+// The definitions of the new file from those of the source: the same
 // fields in the same order, except that a text longer than a character field
 // can hold becomes a memo, so that no text is cut.
 void newDbfFieldDefs(const TFieldDefs& source_defs, TFieldDefs& dbf);
@@ -32,21 +33,22 @@ std::string serverTimeText(double days);
 // missing, damaged or held exclusively by another program.
 bool tableFileOpens(TDsDatabase& folder, const std::string& table_name);
 
-// Loads every row of the open `source` into a memory table (its structure
-// included) and writes them into a new "<tabulka>.dbf" of `target_folder`
-// (code page ascii_ANSI, so the Windows-1250 bytes are stored as they come).
-// The rows go by position, so a column whose name the file cuts to
-// 10 characters keeps its values.
+// Writes every row of `source` (opened here when closed) into a new
+// "<tabulka>.dbf" of `target_folder` (code page ascii_ANSI, so the
+// Windows-1250 bytes are stored as they come), each value as a field write
+// would store it. The rows go by position, so a column whose name the file
+// cuts to 10 characters keeps its values. The rows are read twice when the
+// file has memo or TIME fields, so `source` must be able to go back to its
+// first row; it is left open.
 //
-// TIME values are written as serverTimeText of the source's row values
-// (`source` is open, or offers its rows while closed). The file is written as an
-// unfinished copy beside the old one and swapped in with its memo file only
-// when complete (updater/table_replacement.h), while the old file is held
-// exclusively. A file that another program holds, or another updater
-// writing into the folder, raises ETableBusy; a definition the file cannot
-// take raises the engine's error; a copy that fails once the new file
-// exists raises ETableNotWritten. In each case the old file (and its memo)
-// stays as it was.
+// TIME values are written as serverTimeText of the source's values. The
+// file is written as an unfinished copy beside the old one and swapped in
+// with its memo file only when complete (updater/table_replacement.h),
+// while the old file is held exclusively. A file that another program
+// holds, or another updater writing into the folder, raises ETableBusy; a
+// definition the file cannot take raises the engine's error; a copy that
+// fails once the new file exists raises ETableNotWritten. In each case the
+// old file (and its memo) stays as it was.
 void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::string& table_name,
                   const CopyProgress& on_progress);
 

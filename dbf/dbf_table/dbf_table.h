@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,14 @@ class TDsDbfTable : public TDataSet {
   // new record writes it; for bulk copies into a browsing table, which
   // move to a record of their choice afterwards.
   void AppendRecordImage(const char* image);
+  // Appends every row of `source`, from its first, as AppendRecordImage
+  // does, each field paired by CopiedFieldPairs holding what a write of the
+  // source field's value would store: texts that the source keeps as bytes
+  // go in without a Variant between, memos as their text. `copied` hears
+  // the count after each row. The table must be open and browsing, with
+  // nothing watching new rows (NothingWatchesNewRows); afterwards it is on
+  // its first record. Returns the rows appended.
+  int32_t AppendRowsOf(TDataSet& source, bool by_name, const std::function<void(int32_t copied)>& copied);
   // Re-reads the current record into buffer; false for an empty table or
   // when the active buffer holds no current record.
   bool GetCurrentRecord(TRecordBuffer buffer);

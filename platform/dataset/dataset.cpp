@@ -450,7 +450,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
   }
   if (disable_count_ > 0) {
     held_events_ |= 1u << event;
-  } else {
+  } else if (!links_.empty()) {
     const std::vector<TDataLink*> links = links_;  // a link may detach itself
     for (TDataLink* link : links) link->DataEvent(event, field);
   }

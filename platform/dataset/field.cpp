@@ -10,24 +10,6 @@
 
 namespace zarn {
 
-TFieldFamily FamilyOf(TFieldType type) {
-  switch (type) {
-    case ftString: case ftFixedChar: case ftWideString: case ftGuid: return TFieldFamily::Text;
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return TFieldFamily::Integer;
-    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: return TFieldFamily::Float;
-    case ftDate: return TFieldFamily::Date;
-    case ftTime: return TFieldFamily::Time;
-    case ftDateTime: case ftTimeStamp: return TFieldFamily::DateTime;
-    case ftBoolean: return TFieldFamily::Boolean;
-    case ftBytes: case ftVarBytes: return TFieldFamily::Bytes;
-    default: return IsBlobType(type) ? TFieldFamily::Blob : TFieldFamily::Other;
-  }
-}
-
-bool IsBlobType(TFieldType type) {
-  return (type >= ftBlob && type <= ftTypedBinary) || type == ftOraBlob || type == ftOraClob;
-}
-
 TField::TField(TDataSet& dataset, std::string field_name, TFieldType type, int size, TFieldKind kind)
     : dataset_(dataset), field_name_(std::move(field_name)), data_type_(type), size_(size), kind_(kind) {}
 
@@ -254,12 +236,36 @@ void TField::WriteBlobText(const std::string& text) {
   stream->WriteText(text);
 }
 
+// True when ToFieldValue would give `value` back unchanged: a text that fits,
+// a double, a date that has only the part its field keeps, a boolean. Such a
+// value is stored as it is, without the converted copy.
+bool TField::HoldsFieldValue(const Variant& value) const {
+  switch (FamilyOf(data_type_)) {
+    case TFieldFamily::Text: {
+      const std::string* text = value.StringValue();
+      const bool cut = (data_type_ == ftString || data_type_ == ftFixedChar) && size_ > 0;
+      return text != nullptr && (!cut || text->size() <= static_cast<size_t>(size_));
+    }
+    case TFieldFamily::Float: return value.Type() == VarType::Double;
+    case TFieldFamily::Date: return value.Type() == VarType::Date && value.ToDateTime() == std::trunc(value.ToDateTime());
+    case TFieldFamily::Time: {
+      if (value.Type() != VarType::Date) return false;
+      const TDateTime time = value.ToDateTime();
+      return time >= 0 && time < 1;
+    }
+    case TFieldFamily::DateTime: return value.Type() == VarType::Date;
+    case TFieldFamily::Boolean: return value.Type() == VarType::Boolean;
+    default: return false;
+  }
+}
+
 void TField::SetAsVariant(const Variant& value) {
   if (FamilyOf(data_type_) == TFieldFamily::Blob) {
     WriteBlobText(value.ToString());
     return;
   }
-  dataset_.SetFieldData(*this, ToFieldValue(value));
+  if (HoldsFieldValue(value)) dataset_.SetFieldData(*this, value);
+  else dataset_.SetFieldData(*this, ToFieldValue(value));
 }
 
 void TField::SetAsString(const std::string& text) {

@@ -22,8 +22,25 @@ enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 
 // The families of types that share conversion rules.
 enum class TFieldFamily { Text, Integer, Float, Date, Time, DateTime, Boolean, Blob, Bytes, Other };
-TFieldFamily FamilyOf(TFieldType type);
-bool IsBlobType(TFieldType type);
+
+inline bool IsBlobType(TFieldType type) {
+  return (type >= ftBlob && type <= ftTypedBinary) || type == ftOraBlob || type == ftOraClob;
+}
+
+// Inline: every field read and write asks it, often more than once.
+inline TFieldFamily FamilyOf(TFieldType type) {
+  switch (type) {
+    case ftString: case ftFixedChar: case ftWideString: case ftGuid: return TFieldFamily::Text;
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return TFieldFamily::Integer;
+    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: return TFieldFamily::Float;
+    case ftDate: return TFieldFamily::Date;
+    case ftTime: return TFieldFamily::Time;
+    case ftDateTime: case ftTimeStamp: return TFieldFamily::DateTime;
+    case ftBoolean: return TFieldFamily::Boolean;
+    case ftBytes: case ftVarBytes: return TFieldFamily::Bytes;
+    default: return IsBlobType(type) ? TFieldFamily::Blob : TFieldFamily::Other;
+  }
+}
 
 class TField {
  public:
@@ -134,6 +151,7 @@ class TField {
 
   [[noreturn]] void AccessError(const char* type_name) const;
   void CheckRange(double value, double min, double max) const;
+  bool HoldsFieldValue(const Variant& value) const;
   Variant TextToFieldValue(const std::string& text) const;
   std::string BlobText() const;
   void WriteBlobText(const std::string& text);
