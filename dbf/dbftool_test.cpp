@@ -80,6 +80,28 @@ TEST_F(DbfTool, CreateAppendCatAndEvalRoundTrip) {
   EXPECT_NE(info.out.find("field\tCENA\tN\t19\t4\n"), std::string::npos);
 }
 
+// cat prints numbers in the shortest form that reads back to the same double
+// (scientific where that is shorter, as std::to_chars) and quotes the texts
+// that need it, wherever the comma, quote or line break stands.
+TEST_F(DbfTool, CatPrintsShortestNumbersAndQuotesTexts) {
+  ASSERT_EQ(Tool("create " + Table() + " NAZEV:ftString:60 CENA:ftFloat DATUM:ftDate").exit_code, 0);
+  const std::string csv =
+      "NAZEV,CENA,DATUM\n"
+      "a,21,2024-02-29\n"
+      "\"b,c\",1e+05,\n"
+      "\"Žluťoučký kůň, který \"\"úpěl\"\"\",5e-04,1999-12-31\n"
+      "\"two\nlines\",0.001,0001-01-01\n"
+      "\"a text of more than sixteen bytes, then a comma\",-123.45,9999-12-31\n"
+      "sixteen bytes ok,120000,\n"
+      "\"\"\"\",-0.5,\n"
+      "\"cr\r\",99999.9999,\n"
+      ",1e+06,\n"
+      "Čáp,0,\n";
+  ToolRun append = Tool("append " + Table(), csv);
+  ASSERT_EQ(append.exit_code, 0) << append.out;
+  EXPECT_EQ(Tool("cat " + Table()).out, csv);
+}
+
 // copy goes through the DBF dataset and a memory table into a table created
 // from the memory table's field definitions, as the updater writes tables.
 TEST_F(DbfTool, CopyKeepsRowsTypesAndCzechText) {

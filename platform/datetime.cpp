@@ -307,6 +307,14 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec) {
 }
 
 DateParts DecodeDate(TDateTime value) {
+  // A whole day (every value of a date field) is its own day count: the
+  // rounding in SplitDateTime costs more than the calendar. Below the limit
+  // the split is exact and gives the same day.
+  constexpr double kWholeDayLimit = 1e8;
+  if (value > -kWholeDayLimit && value < kWholeDayLimit) {
+    const auto whole_days = static_cast<long long>(value);
+    if (static_cast<TDateTime>(whole_days) == value) return CivilFromDays(whole_days + kEpochOffset);
+  }
   long long days, msecs;
   SplitDateTime(value, &days, &msecs);
   return CivilFromDays(days + kEpochOffset);

@@ -30,6 +30,24 @@ TEST(DateTime, EncodesDaysSinceTheEndOf1899) {
   EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 11)), 6);  // a Friday
 }
 
+TEST(DateTime, WholeDaysDecodeAsTheirDayWithAnyTimeOfDay) {
+  // Whole days take a shorter way than values with a time of day; a time of
+  // day never moves the date (negative values keep it as the fraction).
+  auto same = [](const DateParts& a, const DateParts& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+  };
+  for (double day = -693593; day <= 2958465; ++day) {  // years 1 to 9999
+    const double with_time = day + (day >= 0 ? 0.75 : -0.75);
+    ASSERT_TRUE(same(DecodeDate(day), DecodeDate(with_time))) << day;
+  }
+  for (int year : {1, 1899, 1900, 2000, 2024, 9999}) {
+    const DateParts d = DecodeDate(EncodeDate(year, 2, 28));
+    EXPECT_TRUE(same(d, DateParts{year, 2, 28})) << year;
+  }
+  EXPECT_TRUE(same(DecodeDate(-0.0), DateParts{1899, 12, 30}));
+  EXPECT_TRUE(same(DecodeDate(-1.0), DateParts{1899, 12, 29}));
+}
+
 TEST(DateTime, FormatsWithTheClassicLetters) {
   const TFormatSettings cz = Czech();
   const TDateTime t = EncodeDate(2006, 3, 5) + EncodeTime(14, 3, 9, 0);

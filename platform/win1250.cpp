@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace zarn {
@@ -70,6 +72,29 @@ char32_t NextUtf8(std::string_view text, size_t* pos) {
   return cp;
 }
 
+// The UTF-8 of each byte, made once: up to three bytes and their count, four
+// bytes in all, so that a conversion stores each character with one write
+// and no branch on its kind.
+struct Utf8Form {
+  char bytes[3];
+  uint8_t length;
+};
+static_assert(sizeof(Utf8Form) == 4);
+
+const std::array<Utf8Form, 256>& Utf8Forms() {
+  static const std::array<Utf8Form, 256> forms = [] {
+    std::array<Utf8Form, 256> made{};
+    for (size_t byte = 0; byte < made.size(); ++byte) {
+      std::string bytes;
+      AppendUtf8(bytes, Win1250ToUnicode(static_cast<unsigned char>(byte)));
+      std::copy(bytes.begin(), bytes.end(), made[byte].bytes);
+      made[byte].length = static_cast<uint8_t>(bytes.size());
+    }
+    return made;
+  }();
+  return forms;
+}
+
 }  // namespace
 
 char16_t Win1250ToUnicode(unsigned char byte) {
@@ -99,10 +124,26 @@ std::string ToWin1250(const QString& text) {
   return out;
 }
 
+// Text goes through a buffer on the stack in parts. Each character's form
+// is stored whole; the next character overwrites what lies past its length.
+void AppendWin1250AsUtf8(std::string_view text, std::string* out) {
+  constexpr size_t kPart = 256;
+  const std::array<Utf8Form, 256>& forms = Utf8Forms();
+  char utf8[3 * kPart + 1];
+  for (size_t at = 0; at < text.size(); at += kPart) {
+    char* p = utf8;
+    for (char c : text.substr(at, kPart)) {
+      const Utf8Form& form = forms[static_cast<unsigned char>(c)];
+      std::memcpy(p, &form, sizeof form);
+      p += form.length;
+    }
+    out->append(utf8, static_cast<size_t>(p - utf8));
+  }
+}
+
 std::string Win1250ToUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  for (char c : text) AppendUtf8(out, Win1250ToUnicode(static_cast<unsigned char>(c)));
+  AppendWin1250AsUtf8(text, &out);
   return out;
 }
 

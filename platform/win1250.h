@@ -22,6 +22,8 @@ QString FromWin1250(std::string_view text);
 std::string ToWin1250(const QString& text);
 
 std::string Win1250ToUtf8(std::string_view text);
+// Appends the UTF-8 of text (which must not lie in *out) to *out.
+void AppendWin1250AsUtf8(std::string_view text, std::string* out);
 // Invalid UTF-8 sequences become '?'.
 std::string Utf8ToWin1250(std::string_view text);
 

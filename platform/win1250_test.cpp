@@ -20,6 +20,29 @@ TEST(Win1250, CzechLettersMapToTheirCodePoints) {
   EXPECT_EQ(FromWin1250(czech), QString::fromUtf8(utf8.c_str()));
 }
 
+TEST(Win1250, AppendsUtf8AfterWhatTheStringHolds) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::string expected;
+  for (int b = 0; b < 256; ++b) expected += QString(QChar(Win1250ToUnicode(static_cast<unsigned char>(b)))).toStdString();
+  std::string text = "x";
+  AppendWin1250AsUtf8(all, &text);
+  EXPECT_EQ(text, "x" + expected);
+  // Long text goes through in parts: pieces of 260 bytes put Czech letters
+  // at the ends of parts.
+  std::string long_text, long_expected = "y";
+  for (int i = 0; i < 7; ++i) {
+    long_text += "\x9Alu\x9D" + all;
+    long_expected += "šluť" + expected;
+  }
+  std::string appended = "y";
+  AppendWin1250AsUtf8(long_text, &appended);
+  EXPECT_EQ(appended, long_expected);
+  EXPECT_EQ(Win1250ToUtf8(long_text), long_expected.substr(1));
+  AppendWin1250AsUtf8("", &appended);
+  EXPECT_EQ(appended, long_expected);
+}
+
 TEST(Win1250, CharactersOutsideTheCodePageBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToWin1250("a€b"), "a\x80" "b");
   EXPECT_EQ(Utf8ToWin1250("Ω☃"), "??");

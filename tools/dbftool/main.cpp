@@ -208,13 +208,12 @@ int SortedCat(const Arguments& args) {
   if (!rows.Active()) rows.Open();
   rows.SortByFields(Utf8ToWin1250(args.options.at("--sort")), args.Has("--case-insensitive"), args.Has("--desc"));
 
-  std::vector<std::string> cells;
-  for (const auto& field : rows.Fields()) cells.push_back(Win1250ToUtf8(field->FieldName()));
-  WriteCsvRow(std::cout, cells);
+  CsvWriter csv(std::cout);
+  for (const auto& field : rows.Fields()) AppendWin1250AsUtf8(field->FieldName(), csv.AddCell());
+  csv.EndRow();
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    cells.clear();
-    for (const auto& field : rows.Fields()) cells.push_back(DatasetFieldText(*field));
-    WriteCsvRow(std::cout, cells);
+    for (const auto& field : rows.Fields()) *csv.AddCell() += DatasetFieldText(*field);
+    csv.EndRow();
   }
   return kExitOk;
 }
@@ -235,19 +234,22 @@ int Cat(const Arguments& args) {
       return kExitEngine;
     }
   }
-  std::vector<std::string> cells;
-  for (const auto& field : h->Header()->Fields()) cells.push_back(Win1250ToUtf8(field->GetName()));
-  WriteCsvRow(std::cout, cells);
+  const auto& fields = h->Header()->Fields();
+  CsvWriter csv(std::cout);
+  for (const auto& field : fields) AppendWin1250AsUtf8(field->GetName(), csv.AddCell());
+  csv.EndRow();
   MoveFirst(h.get());
   while ((code = ReadNext(h.get(), nullptr, nullptr)) == kDbfOk) {
-    cells.clear();
-    for (const auto& field : h->Header()->Fields()) {
-      cells.emplace_back();
-      int field_code = FieldText(h.get(), *field, &cells.back());
-      if (field_code != kDbfOk) return EngineError(field_code);
+    for (const auto& field : fields) {
+      int field_code = AppendFieldText(h.get(), *field, csv.AddCell());
+      if (field_code != kDbfOk) {
+        csv.Flush();  // the rows before the error, then its message
+        return EngineError(field_code);
+      }
     }
-    WriteCsvRow(std::cout, cells);
+    csv.EndRow();
   }
+  csv.Flush();  // before a message of the filter
   if (code == kDbfEndOfFile) return kExitOk;
   CheckReadCode(h.get(), code);  // what the filter raised on a record ends the command with its message
   return EngineError(code);

@@ -1,10 +1,13 @@
 #include "tools/dbftool/value_text.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "dbf/errors.h"
@@ -48,19 +51,28 @@ std::optional<double> ParseNumber(std::string_view text) {
 // "yyyy-mm-dd" written digit by digit: the general date formatter reads its
 // format anew for every value, which dominated the listing of a table with
 // date fields. Years outside four digits go to the formatter.
-std::string DateText(TDateTime value) {
+void AppendDateText(TDateTime value, std::string* out) {
   const DateParts date = DecodeDate(value);
-  if (date.year < 0 || date.year > 9999) return FormatDateTime(kDateFormat, value);
-  char text[10];
-  const auto put = [&text](int at, int number, int digits) {
-    for (int i = digits - 1; i >= 0; --i, number /= 10) text[at + i] = static_cast<char>('0' + number % 10);
+  if (date.year < 0 || date.year > 9999) {
+    *out += FormatDateTime(kDateFormat, value);
+    return;
+  }
+  char text[] = "yyyy-mm-dd";
+  const auto put_two = [&text](int at, int number) {
+    text[at] = static_cast<char>('0' + number / 10);
+    text[at + 1] = static_cast<char>('0' + number % 10);
   };
-  put(0, date.year, 4);
-  text[4] = '-';
-  put(5, date.month, 2);
-  text[7] = '-';
-  put(8, date.day, 2);
-  return std::string(text, sizeof text);
+  put_two(0, date.year / 100);
+  put_two(2, date.year % 100);
+  put_two(5, date.month);
+  put_two(8, date.day);
+  out->append(text, sizeof text - 1);
+}
+
+std::string DateText(TDateTime value) {
+  std::string text;
+  AppendDateText(value, &text);
+  return text;
 }
 
 std::string MemoText(TDbfHandle* handle, const TDbfField& field, int* code) {
@@ -74,49 +86,123 @@ std::string MemoText(TDbfHandle* handle, const TDbfField& field, int* code) {
   return data;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Decimals with at most 15 significant digits are what a double tells apart
+// (DBL_DIG): no two of them read as the same double.
+constexpr double kShortDigitsLimit = 1e15;
+
+// Sets *digits to magnitude * 10^decimals rounded; true when the decimal
+// digits / 10^decimals reads as magnitude. Below kShortDigitsLimit both
+// numbers are exact and the division rounds once, as reading the decimal's
+// text would.
+bool IsDecimalOf(double magnitude, int decimals, int64_t* digits) {
+  const double scaled = magnitude * kPowersOfTen[decimals];
+  if (!(scaled < kShortDigitsLimit)) return false;
+  *digits = static_cast<int64_t>(scaled + 0.5);
+  return static_cast<double>(*digits) / kPowersOfTen[decimals] == magnitude;
+}
+
+// The shortest text of value that reads back as value, as std::to_chars
+// writes it without a format, for the values that a decimal of at most 15
+// significant digits reads as (the prices and amounts of a table) and that
+// it writes in fixed notation. Writes the text so that it ends at end and
+// returns its start; returns null for other values, which go to
+// std::to_chars (its general algorithm costs several times more).
+//
+// A decimal that reads as value is looked for with likely_decimals
+// decimals (a number field's), then with 0, 1, 2 ... Without its trailing
+// zeros it is the shortest: no other decimal of at most 15 digits reads as
+// value.
+const char* ShortDecimalText(double value, int likely_decimals, char* end) {
+  const double magnitude = std::fabs(value);
+  const int most_decimals = static_cast<int>(std::size(kPowersOfTen)) - 1;
+  int decimals = std::clamp(likely_decimals, 0, most_decimals);
+  int64_t digits = 0;
+  if (!IsDecimalOf(magnitude, decimals, &digits)) {  // also NaN and infinities
+    for (decimals = 0; !IsDecimalOf(magnitude, decimals, &digits); ++decimals)
+      if (decimals == most_decimals) return nullptr;
+  }
+  for (; decimals > 0 && digits % 10 == 0; --decimals) digits /= 10;
+  // std::to_chars takes scientific notation where it is shorter than fixed:
+  // only round numbers from 100000 up (1e+05) and numbers below 0.001
+  // (5e-04) can be; those are left to it.
+  if (decimals == 0 ? digits >= 100000 && digits % 10 == 0 : magnitude < 0.001) return nullptr;
+
+  auto rest = static_cast<uint64_t>(digits);
+  char* start = end;
+  for (int i = 0; i < decimals; ++i, rest /= 10) *--start = static_cast<char>('0' + rest % 10);
+  if (decimals > 0) *--start = '.';
+  do {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (std::signbit(value)) *--start = '-';
+  return start;
+}
+
 }  // namespace
 
+void AppendNumberText(double value, std::string* out, int likely_decimals) {
+  char text[32];  // the longest text of a double has 24 characters
+  const char* start = ShortDecimalText(value, likely_decimals, std::end(text));
+  if (start != nullptr) {
+    out->append(start, static_cast<size_t>(std::end(text) - start));
+    return;
+  }
+  const auto [end, ec] = std::to_chars(text, std::end(text), value);
+  if (ec == std::errc()) out->append(text, static_cast<size_t>(end - text));
+}
+
 std::string NumberText(double value) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? std::string(text, end) : std::string();
+  std::string text;
+  AppendNumberText(value, &text);
+  return text;
 }
 
 // Each field is decoded once, into a buffer of its value kind: the null test
 // and the value come out of the same decoding.
-int FieldText(TDbfHandle* handle, const TDbfField& field, std::string* text) {
-  text->clear();
+int AppendFieldText(TDbfHandle* handle, const TDbfField& field, std::string* text) {
   int code = kDbfOk;
   if (field.Rule() == FieldRule::kBlock) {
     std::string memo = MemoText(handle, field, &code);
-    *text = field.GetDataType() == ftMemo ? Win1250ToUtf8(memo) : memo;
+    if (field.GetDataType() == ftMemo) AppendWin1250AsUtf8(memo, text);
+    else *text += memo;
     return code;
   }
-  thread_local std::vector<char> value;
-  value.resize(static_cast<size_t>(std::max(field.GetDataSize(), 8)) + 1);
-  if (!field.GetData(nullptr, value.data())) return code;
-  const auto read = [](const std::vector<char>& bytes, auto number) {
-    std::memcpy(&number, bytes.data(), sizeof number);
+  // Fits the value of any field: a field is at most 255 bytes long.
+  alignas(8) char value[264];
+  assert(field.GetDataSize() < static_cast<int>(sizeof value));
+  if (!field.GetData(nullptr, value)) return code;
+  const auto read = [&value](auto number) {
+    std::memcpy(&number, value, sizeof number);
     return number;
   };
   switch (field.Rule()) {
-    case FieldRule::kText: *text = Win1250ToUtf8(value.data()); break;
-    case FieldRule::kNumber: case FieldRule::kDouble: *text = NumberText(read(value, 0.0)); break;
-    case FieldRule::kInteger: *text = std::to_string(read(value, int32_t{0})); break;
-    case FieldRule::kLogical: *text = read(value, int16_t{0}) != 0 ? "T" : "F"; break;
-    case FieldRule::kDate: {
-      const int32_t day_number = read(value, int32_t{0});
-      if (day_number != 0) *text = DateText(DayNumberToDateTime(day_number));
+    case FieldRule::kText: AppendWin1250AsUtf8(value, text); break;
+    case FieldRule::kNumber: case FieldRule::kDouble: AppendNumberText(read(0.0), text, field.GetDecimals()); break;
+    case FieldRule::kInteger: {
+      char digits[16];
+      const char* end = std::to_chars(digits, std::end(digits), read(int32_t{0})).ptr;
+      text->append(digits, static_cast<size_t>(end - digits));
       break;
     }
-    case FieldRule::kDateTime: *text = FormatDateTime(kDateTimeFormat, field.GetAsDateTime(nullptr)); break;
+    case FieldRule::kLogical: *text += read(int16_t{0}) != 0 ? 'T' : 'F'; break;
+    case FieldRule::kDate: {
+      const int32_t day_number = read(int32_t{0});
+      if (day_number != 0) AppendDateText(DayNumberToDateTime(day_number), text);
+      break;
+    }
+    case FieldRule::kDateTime: *text += FormatDateTime(kDateTimeFormat, field.GetAsDateTime(nullptr)); break;
     case FieldRule::kRaw:
       if (field.GetTypeLetter() == 'Y') {
-        *text = NumberText(field.GetAsFloat(nullptr));
+        AppendNumberText(field.GetAsFloat(nullptr), text, field.GetDecimals());
       } else {
-        std::string bytes(value.data(), static_cast<size_t>(field.GetLength()));
-        while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.pop_back();
-        *text = Win1250ToUtf8(bytes);
+        std::string_view bytes(value, static_cast<size_t>(field.GetLength()));
+        while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.remove_suffix(1);
+        AppendWin1250AsUtf8(bytes, text);
       }
       break;
     case FieldRule::kBlock: break;

@@ -14,13 +14,16 @@
 namespace zarn::dbftool {
 
 std::string NumberText(double value);
+// Appends NumberText(value) to *out; it is found soonest when value has
+// likely_decimals decimals or fewer.
+void AppendNumberText(double value, std::string* out, int likely_decimals = 0);
 
-// The value of field in the handle's current record (memo text whole).
-// Returns a non-zero engine code when a memo cannot be read.
-int FieldText(TDbfHandle* handle, const TDbfField& field, std::string* text);
+// Appends the value of field in the handle's current record (memo text
+// whole) to *text. Returns a non-zero engine code when a memo cannot be read.
+int AppendFieldText(TDbfHandle* handle, const TDbfField& field, std::string* text);
 
 // The value of a dataset field in its record, in the same forms as
-// FieldText gives for the DBF field it was made from.
+// AppendFieldText gives for the DBF field it was made from.
 std::string DatasetFieldText(const TField& field);
 
 // Stores text (UTF-8) into field of record; memo text goes to the memo file.
