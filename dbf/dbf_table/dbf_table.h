@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,15 @@ class TDsDbfTable : public TDataSet {
   // new record writes it; for bulk copies into a browsing table, which
   // move to a record of their choice afterwards.
   void AppendRecordImage(const char* image);
+  // Hands `visit` the record image of each record that Next would visit,
+  // from the current one to the last, then leaves the table on the last one
+  // as Next calls to the end would (Eof), and returns the number visited.
+  // The images are read ahead in large pieces and pass through no record
+  // buffer: for bulk copies out of a browsing table whose scrolling nothing
+  // watches (no scroll events, calculated or lookup fields), which raises
+  // none of the scroll events Next would. An engine error, or an exception
+  // from `visit`, leaves the table on the last record visited and is raised.
+  int32_t ReadRecordImages(const std::function<void(const char* image)>& visit);
   // Re-reads the current record into buffer; false for an empty table or
   // when the active buffer holds no current record.
   bool GetCurrentRecord(TRecordBuffer buffer);

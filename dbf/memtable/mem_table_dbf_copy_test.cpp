@@ -79,6 +79,31 @@ class MemTableDbfCopyTest : public ::testing::Test {
     return table;
   }
 
+  // ceny.dbf of C, N and D fields only, which a copy of the whole table
+  // reads in bulk: 1500 records (several read-ahead windows) with texts
+  // that fill their field, have spaces around them or are blank, blank
+  // numbers and dates, and every seventh record deleted.
+  std::unique_ptr<TDsDbfTable> Prices() {
+    auto table = Table("ceny.dbf");
+    DefineFields(*table, {{"KOD", ftString, 6}, {"NAZEV", ftString, 20}, {"CENA", ftFloat}, {"PLATNOST", ftDate}});
+    table->CreateTable();
+    table->Open();
+    const std::string names[] = {"", W("Žito jarní s dlouhým názvem"), " s mezerami ", "Oves"};
+    for (int i = 0; i < 1500; ++i) {
+      table->Append();
+      table->FieldByName("KOD").SetAsString(std::to_string(i));
+      table->FieldByName("NAZEV").SetAsString(names[i % 4]);
+      if (i % 3 != 0) table->FieldByName("CENA").SetAsFloat(i * 0.25 - 100);
+      if (i % 5 != 0) table->FieldByName("PLATNOST").SetAsDateTime(40000 + i);
+      table->Post();
+    }
+    for (table->First(); !table->Eof();)
+      if (table->FieldByName("KOD").AsInteger() % 7 == 0) table->Delete();
+      else table->Next();
+    table->Close();
+    return table;
+  }
+
   zarn::testing::TempDir dir_;
   TDsDatabase database_;
 };
@@ -167,6 +192,46 @@ TEST_F(MemTableDbfCopyTest, RowThatFailsToConvertIsNotKeptOnEitherRoad) {
     EXPECT_FALSE(source->Active());
     EXPECT_EQ(Column(table, "KOD"), (std::vector<std::string>{"1", "2", "3"}));
   }
+}
+
+TEST_F(MemTableDbfCopyTest, BulkReadStoresWhatFieldWritesStoreAndLeavesTheSourceAsNextDoes) {
+  auto source = Prices();
+  source->Open();
+  TDsMemTable direct, through_fields;
+  int posts = 0;
+  TakeTheFieldRoad(through_fields, posts);
+  EXPECT_EQ(direct.CopyFromDataSet(*source, 0, cmReplace), 1285);
+  EXPECT_TRUE(source->Eof());
+  EXPECT_EQ(source->FieldByName("KOD").AsString(), "1499");
+  EXPECT_EQ(through_fields.CopyFromDataSet(*source, 0, cmReplace), 1285);
+  EXPECT_TRUE(source->Eof());
+  EXPECT_EQ(source->FieldByName("KOD").AsString(), "1499");
+  EXPECT_EQ(Dump(direct), Dump(through_fields));
+  direct.First();  // record 0 is deleted
+  EXPECT_EQ(direct.FieldByName("NAZEV").AsString(), W("Žito jarní s dlouhým"));
+  direct.Next();
+  EXPECT_EQ(direct.FieldByName("NAZEV").AsString(), " s mezerami");
+
+  // A slot narrower than the field takes the text cut.
+  auto define = [](TDsMemTable& table) {
+    DefineFields(table, {{"NAZEV", ftString, 4}, {"KOD", ftString, 6}, {"PLATNOST", ftDate}});
+    table.Open();
+  };
+  TDsMemTable narrow_direct, narrow_through_fields;
+  TakeTheFieldRoad(narrow_through_fields, posts);
+  define(narrow_direct);
+  define(narrow_through_fields);
+  EXPECT_EQ(narrow_direct.CopyFromDataSet(*source, 0, cmAppend), 1285);
+  EXPECT_EQ(narrow_through_fields.CopyFromDataSet(*source, 0, cmAppend), 1285);
+  EXPECT_EQ(Dump(narrow_direct), Dump(narrow_through_fields));
+
+  // A before-scroll handler of the source sees every row.
+  int scrolls = 0;
+  source->BeforeScroll = [&scrolls](TDataSet&) { ++scrolls; };
+  TDsMemTable watched;
+  EXPECT_EQ(watched.CopyFromDataSet(*source, 0, cmReplace), 1285);
+  EXPECT_GE(scrolls, 1285);
+  EXPECT_EQ(Dump(watched), Dump(direct));
 }
 
 TEST_F(MemTableDbfCopyTest, SourceEventsFiltersAndLimitsAreHonoured) {
