@@ -20,6 +20,7 @@ namespace zarn {
 namespace {
 
 using testing::Column;
+using testing::Def;
 using testing::DefineFields;
 using testing::Dump;
 using testing::TakeTheFieldRoad;
@@ -104,19 +105,34 @@ class MemTableDbfCopyTest : public ::testing::Test {
     return table;
   }
 
+  // Copies every row of `source` into a table that takes the field road and
+  // then into `direct`, which stores rows straight into its row list; with
+  // `defs` both are defined alike and opened first. Both must copy `rows`
+  // rows and hold the same values.
+  static void CopyBothRoads(TDataSet& source, TDsMemTable& direct, TCopyMode mode, int rows,
+                            const std::vector<Def>& defs = {}) {
+    TDsMemTable through_fields;
+    int posts = 0;
+    TakeTheFieldRoad(through_fields, posts);
+    if (!defs.empty())
+      for (TDsMemTable* table : {&through_fields, &direct}) {
+        DefineFields(*table, defs);
+        table->Open();
+      }
+    EXPECT_EQ(through_fields.CopyFromDataSet(source, 0, mode), rows);
+    EXPECT_EQ(posts, rows);
+    EXPECT_EQ(direct.CopyFromDataSet(source, 0, mode), rows);
+    EXPECT_EQ(Dump(direct), Dump(through_fields));
+  }
+
   zarn::testing::TempDir dir_;
   TDsDatabase database_;
 };
 
 TEST_F(MemTableDbfCopyTest, EveryFieldKindAndNullArriveAsFieldWritesStoreThem) {
   auto source = Cenik();
-  TDsMemTable direct, through_fields;
-  int posts = 0;
-  TakeTheFieldRoad(through_fields, posts);
-  EXPECT_EQ(direct.CopyFromDataSet(*source, 0, cmReplace), 4);
-  EXPECT_EQ(through_fields.CopyFromDataSet(*source, 0, cmReplace), 4);
-  EXPECT_EQ(posts, 4);
-  EXPECT_EQ(Dump(direct), Dump(through_fields));
+  TDsMemTable direct;
+  CopyBothRoads(*source, direct, cmReplace, 4);
 
   EXPECT_EQ(Column(direct, "KOD"), (std::vector<std::string>{"1", "2", "3", "5"}));
   direct.First();
@@ -135,26 +151,17 @@ TEST_F(MemTableDbfCopyTest, EveryFieldKindAndNullArriveAsFieldWritesStoreThem) {
 
 TEST_F(MemTableDbfCopyTest, NarrowerAndOtherTypesConvertAsFieldWritesDo) {
   auto source = Cenik();
-  auto define = [](TDsMemTable& table) {
-    // NAZEV's slot lies before KOD's, which is filled first: a text that
-    // ran past its slot would show in KOD.
-    DefineFields(table, {{"NAZEV", ftString, 4},
-                         {"KOD", ftString, 10},
-                         {"CENA", ftInteger},
-                         {"POCET", ftFloat},
-                         {"PLATNOST", ftDateTime},
-                         {"AKTIVNI", ftString, 5},
-                         {"POZN", ftString, 3}});
-    table.Open();
-  };
-  TDsMemTable direct, through_fields;
-  int posts = 0;
-  TakeTheFieldRoad(through_fields, posts);
-  define(direct);
-  define(through_fields);
-  EXPECT_EQ(direct.CopyFromDataSet(*source, 0, cmAppend), 4);
-  EXPECT_EQ(through_fields.CopyFromDataSet(*source, 0, cmAppend), 4);
-  EXPECT_EQ(Dump(direct), Dump(through_fields));
+  // NAZEV's slot lies before KOD's, which is filled first: a text that ran
+  // past its slot would show in KOD.
+  TDsMemTable direct;
+  CopyBothRoads(*source, direct, cmAppend, 4,
+                {{"NAZEV", ftString, 4},
+                 {"KOD", ftString, 10},
+                 {"CENA", ftInteger},
+                 {"POCET", ftFloat},
+                 {"PLATNOST", ftDateTime},
+                 {"AKTIVNI", ftString, 5},
+                 {"POZN", ftString, 3}});
   direct.First();
   EXPECT_EQ(direct.FieldByName("NAZEV").AsString(), W("Pšen"));
   EXPECT_EQ(direct.FieldByName("CENA").AsInteger(), 12);  // 12.5 rounds half to even
@@ -197,33 +204,22 @@ TEST_F(MemTableDbfCopyTest, RowThatFailsToConvertIsNotKeptOnEitherRoad) {
 TEST_F(MemTableDbfCopyTest, BulkReadStoresWhatFieldWritesStoreAndLeavesTheSourceAsNextDoes) {
   auto source = Prices();
   source->Open();
-  TDsMemTable direct, through_fields;
-  int posts = 0;
-  TakeTheFieldRoad(through_fields, posts);
-  EXPECT_EQ(direct.CopyFromDataSet(*source, 0, cmReplace), 1285);
+  TDsMemTable direct;
+  CopyBothRoads(*source, direct, cmReplace, 1285);
   EXPECT_TRUE(source->Eof());
   EXPECT_EQ(source->FieldByName("KOD").AsString(), "1499");
-  EXPECT_EQ(through_fields.CopyFromDataSet(*source, 0, cmReplace), 1285);
-  EXPECT_TRUE(source->Eof());
-  EXPECT_EQ(source->FieldByName("KOD").AsString(), "1499");
-  EXPECT_EQ(Dump(direct), Dump(through_fields));
+  source->Prior();
+  EXPECT_EQ(source->FieldByName("KOD").AsString(), "1497");  // 1498 is deleted
   direct.First();  // record 0 is deleted
   EXPECT_EQ(direct.FieldByName("NAZEV").AsString(), W("Žito jarní s dlouhým"));
   direct.Next();
   EXPECT_EQ(direct.FieldByName("NAZEV").AsString(), " s mezerami");
 
   // A slot narrower than the field takes the text cut.
-  auto define = [](TDsMemTable& table) {
-    DefineFields(table, {{"NAZEV", ftString, 4}, {"KOD", ftString, 6}, {"PLATNOST", ftDate}});
-    table.Open();
-  };
-  TDsMemTable narrow_direct, narrow_through_fields;
-  TakeTheFieldRoad(narrow_through_fields, posts);
-  define(narrow_direct);
-  define(narrow_through_fields);
-  EXPECT_EQ(narrow_direct.CopyFromDataSet(*source, 0, cmAppend), 1285);
-  EXPECT_EQ(narrow_through_fields.CopyFromDataSet(*source, 0, cmAppend), 1285);
-  EXPECT_EQ(Dump(narrow_direct), Dump(narrow_through_fields));
+  TDsMemTable narrow;
+  CopyBothRoads(*source, narrow, cmAppend, 1285, {{"NAZEV", ftString, 4}, {"KOD", ftString, 6}, {"PLATNOST", ftDate}});
+  narrow.First();
+  EXPECT_EQ(narrow.FieldByName("NAZEV").AsString(), W("Žito"));
 
   // A before-scroll handler of the source sees every row.
   int scrolls = 0;
