@@ -3,6 +3,7 @@
 #include "dbf/memtable/custom_mem_table.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -76,6 +77,7 @@ void TDsCustomMemTable::InternalOpen() {
   if (DefaultFields()) CreateFields();
   BindFields(true);
   BindPlaces();
+  assert(rows_.empty());
   row_pool_.Reset(TMemoryRecord::SizeOf(layout_.Shape()));
   calc_start_ = layout_.Shape().data_size;
   bookmark_start_ = AlignUp(calc_start_ + CalcFieldsSize(), alignof(BookmarkInfo));

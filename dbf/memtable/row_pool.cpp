@@ -10,20 +10,33 @@
 namespace zarn {
 namespace {
 
-bool IsLarge(std::size_t block_size) { return block_size >= TMemRowPool::kLargeBlockSize; }
+// Where the system takes advice on huge pages, a large block is aligned to
+// one, so that huge pages can back it from its first byte. Elsewhere large
+// blocks are ordinary ones.
+#if defined(MADV_HUGEPAGE)
+constexpr bool kAdvisesHugePages = true;
+// Only advice: where huge pages are off, the block takes ordinary pages.
+void AdviseHugePages(char* block, std::size_t size) { madvise(block, size, MADV_HUGEPAGE); }
+#else
+constexpr bool kAdvisesHugePages = false;
+void AdviseHugePages(char*, std::size_t) {}
+#endif
+
+constexpr std::align_val_t kHugePageAlignment{TMemRowPool::kLargeBlockSize};
+
+bool TakesHugePages(std::size_t block_size) {
+  return kAdvisesHugePages && block_size >= TMemRowPool::kLargeBlockSize;
+}
 
 char* NewBlock(std::size_t size) {
-  if (!IsLarge(size)) return static_cast<char*>(::operator new(size));
-  auto* block = static_cast<char*>(::operator new(size, std::align_val_t{TMemRowPool::kLargeBlockSize}));
-#if defined(MADV_HUGEPAGE)
-  // Only advice: where huge pages are off, the block takes ordinary pages.
-  madvise(block, size, MADV_HUGEPAGE);
-#endif
+  if (!TakesHugePages(size)) return static_cast<char*>(::operator new(size));
+  auto* block = static_cast<char*>(::operator new(size, kHugePageAlignment));
+  AdviseHugePages(block, size);
   return block;
 }
 
 void DeleteBlock(char* block, std::size_t size) {
-  if (IsLarge(size)) ::operator delete(block, std::align_val_t{TMemRowPool::kLargeBlockSize});
+  if (TakesHugePages(size)) ::operator delete(block, kHugePageAlignment);
   else ::operator delete(block);
 }
 

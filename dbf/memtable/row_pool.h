@@ -1,14 +1,14 @@
 // TMemRowPool: the memory of the rows of one memory table. Every row of a
 // table has one shape and so one size, so rows are carved one after another
 // out of blocks that double with the table up to kLargeBlockSize, and the
-// room of a released row serves the next new one. A table of a million rows
-// then costs about a hundred allocations rather than a million, and no
-// allocator header per row.
+// room of a released row serves the next new one; the blocks go back when
+// the table closes. A table of a million rows then costs about a hundred
+// allocations rather than a million, and no allocator header per row.
 //
-// Large blocks are aligned to their size and offered to the system as huge
-// pages where it has them (Linux): a freshly loaded table touches all of its
-// memory at once, and taking that from the system 4 KiB at a time costs more
-// than filling the rows.
+// Where the system takes advice on huge pages (Linux), large blocks are
+// aligned to one and offered as huge pages: a freshly loaded table touches
+// all of its memory at once, and taking that from the system 4 KiB at a
+// time costs more than filling the rows.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,7 @@ namespace zarn {
 
 class TMemRowPool {
  public:
-  // The size and alignment of the large blocks: one huge page.
+  // The size of the large blocks: one huge page.
   static constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
   // Room of the first block; small tables stay within it.
   static constexpr std::size_t kFirstBlockSize = std::size_t{4} << 10;
@@ -50,7 +50,7 @@ class TMemRowPool {
   // Starts the next block: twice the last one's size, up to a large block.
   void AddBlock();
 
-  std::size_t row_size_ = 0;
+  std::size_t row_size_ = kRowAlignment;
   std::vector<Block> blocks_;
   // The unused room of the newest block.
   char* next_ = nullptr;
