@@ -132,7 +132,12 @@ PriceListFolder& Prices() {
   return *g_prices;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Bytes the allocator has handed out and not got back, the blocks it maps
+// on their own (a large table's row blocks) included.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 // The price list read into a memory table, kept for the benchmarks that
 // only read it.

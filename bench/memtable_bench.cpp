@@ -85,7 +85,12 @@ TDsMemTable& Source() {
   return *source;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Bytes the allocator has handed out and not got back, the blocks it maps
+// on their own (a large table's row blocks) included.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 void BM_CopyFromDataSet(benchmark::State& state) {
   TDsMemTable& source = Source();

@@ -253,8 +253,7 @@ const char* TDbfField::RecordOrCurrent(const char* record) const {
 bool TDbfField::GetData(const char* record, void* value) const {
   const char* image = RecordOrCurrent(record);
   if (image == nullptr) return false;
-  if (flagged_) [[unlikely]] return GetVfpData(image, value);
-  return decoder_(Bytes(image), header_->Handle()->ReadTable(), value);
+  return GetImageData(image, header_->Handle()->ReadTable(), value);
 }
 
 void TDbfField::SetData(char* record, const void* value) const {

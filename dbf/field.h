@@ -72,6 +72,12 @@ class TDbfField final : public TDsCustomField {
   // value (only the null flag when value is null). Returns true when the
   // field is not null.
   bool GetData(const char* record, void* value) const override;
+  // GetData of a record image, given the table's read table: the same
+  // result without looking either up, for loops over many records.
+  bool GetImageData(const char* image, const uint8_t* read_table, void* value) const {
+    if (flagged_) [[unlikely]] return GetVfpData(image, value);
+    return decoder_(Bytes(image), read_table, value);
+  }
   // Encodes value (null for a null value) into record (the handle's current
   // record when null).
   void SetData(char* record, const void* value) const override;

@@ -122,6 +122,11 @@ void TDbfHandle::SetCodePage(CP_TYPE code_page) {
   write_table_ = identity ? nullptr : info.write_table;
 }
 
+void TDbfHandle::SetCacheCapacity(int records) {
+  cache_.Reset(records, header_->GetRecordLength());
+  current_ = nullptr;
+}
+
 uint64_t TDbfHandle::GetRecordOffset(int64_t record_no) const {
   return static_cast<uint64_t>(header_->GetHeaderLength()) +
          static_cast<uint64_t>(record_no - 1) * static_cast<uint64_t>(header_->GetRecordLength());

@@ -79,6 +79,11 @@ class TDbfHandle final : public TDsCustomHandle {
   const uint8_t* ReadTable() const { return read_table_; }
   const uint8_t* WriteTable() const { return write_table_; }
 
+  // Records read ahead at a time. Setting it drops the records read ahead,
+  // and with them the current record until the next read.
+  int CacheCapacity() const { return cache_.Capacity(); }
+  void SetCacheCapacity(int records);
+
   // The current record image, or null before anything was read.
   const char* CurrentRecord() const { return current_; }
   char* MutableCurrentRecord() { return current_; }

@@ -3,9 +3,11 @@
 namespace zarn {
 
 void RecordCache::Reset(int capacity, int record_length) {
-  capacity_ = capacity < 1 ? 1 : capacity;
+  capacity = capacity < 1 ? 1 : capacity;
+  // The room first: when it cannot be had, the cache stays as it was.
+  buffer_.assign(static_cast<size_t>(capacity) * static_cast<size_t>(record_length), '\0');
+  capacity_ = capacity;
   record_length_ = record_length;
-  buffer_.assign(static_cast<size_t>(capacity_) * static_cast<size_t>(record_length_), '\0');
   first_ = 0;
   count_ = 0;
 }

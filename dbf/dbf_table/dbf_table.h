@@ -100,6 +100,15 @@ class TDsDbfTable : public TDataSet {
   // nothing watching new rows (NothingWatchesNewRows); afterwards it is on
   // its first record. Returns the rows appended.
   int32_t AppendRowsOf(TDataSet& source, bool by_name, const std::function<void(int32_t copied)>& copied);
+  // Hands `visit` the record image of each record that Next would visit,
+  // from the current one to the last, then leaves the table on the last one
+  // as Next calls to the end would (Eof), and returns the number visited.
+  // The images are read ahead in large pieces and pass through no record
+  // buffer: for bulk copies out of a browsing table whose scrolling nothing
+  // watches (no scroll events, calculated or lookup fields), which raises
+  // none of the scroll events Next would. An engine error, or an exception
+  // from `visit`, leaves the table on the last record visited and is raised.
+  int32_t ReadRecordImages(const std::function<void(const char* image)>& visit);
   // Re-reads the current record into buffer; false for an empty table or
   // when the active buffer holds no current record.
   bool GetCurrentRecord(TRecordBuffer buffer);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dbf/dbf_table/ds_database.h"
@@ -343,6 +345,57 @@ TEST_F(DbfTableTest, FilterErrorsOfTheDataReachTheCaller) {
   EXPECT_THROW(table->Locate("NAZEV", Variant("Gama"), 0), EZeroDivide);
   table->SetFilterText("NC>0");
   EXPECT_EQ(Column(*table, "ICO"), (std::vector<std::string>{"150", "50"}));
+}
+
+// The bulk read hands over the records Next visits (here across several
+// read-ahead windows, deleted records skipped) and leaves the table where
+// Next calls to the end leave it; a failure leaves it on the last record
+// handed over.
+TEST_F(DbfTableTest, BulkReadVisitsWhatNextVisitsAndEndsWhereNextEnds) {
+  std::vector<std::tuple<std::string, std::string, double>> rows;
+  for (int i = 1; i <= 3000; ++i) rows.emplace_back(std::to_string(i), "n", i % 7);
+  auto table = Adresar(rows);
+  for (const char* ico : {"1", "1500", "3000"}) {
+    ASSERT_TRUE(table->Locate("ICO", Variant(ico), 0));
+    table->Delete();
+  }
+  const std::vector<std::string> expected = Column(*table, "ICO");
+  ASSERT_EQ(expected.size(), 2997u);
+  auto code_of = [](const char* image) {
+    std::string code(image + 1, 8);  // after the deletion flag
+    return code.substr(0, code.find(' '));
+  };
+  std::vector<std::string> seen;
+  auto collect = [&](const char* image) { seen.push_back(code_of(image)); };
+
+  table->First();
+  table->MoveBy(10);
+  EXPECT_EQ(table->ReadRecordImages(collect), 2987);
+  EXPECT_EQ(seen, std::vector<std::string>(expected.begin() + 10, expected.end()));
+  EXPECT_TRUE(table->Eof());
+  EXPECT_EQ(table->FieldByName("ICO").AsString(), "2999");
+  table->Prior();
+  EXPECT_EQ(table->FieldByName("ICO").AsString(), "2998");
+  EXPECT_EQ(table->ReadRecordImages(collect), 2);  // from the current record on
+
+  table->First();
+  int visits = 0;
+  EXPECT_THROW(table->ReadRecordImages([&](const char*) {
+    if (++visits == 2000) throw std::runtime_error("full");
+  }),
+               std::runtime_error);
+  EXPECT_FALSE(table->Eof());
+  EXPECT_EQ(table->FieldByName("ICO").AsString(), expected[1999]);
+  table->Next();
+  EXPECT_EQ(table->FieldByName("ICO").AsString(), expected[2000]);
+
+  table->SetFilterText("2/NC>0");  // raises on the first record whose NC is 0
+  table->SetFiltered(true);
+  EXPECT_EQ(table->FieldByName("ICO").AsString(), "2");
+  seen.clear();
+  EXPECT_THROW(table->ReadRecordImages(collect), EZeroDivide);
+  EXPECT_EQ(seen, (std::vector<std::string>{"2", "3", "4", "5", "6"}));
+  EXPECT_EQ(table->FieldByName("ICO").AsString(), "6");
 }
 
 TEST_F(DbfTableTest, GridRowsFollowTheData) {

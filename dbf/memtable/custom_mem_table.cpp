@@ -3,6 +3,7 @@
 #include "dbf/memtable/custom_mem_table.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -76,6 +77,8 @@ void TDsCustomMemTable::InternalOpen() {
   if (DefaultFields()) CreateFields();
   BindFields(true);
   BindPlaces();
+  assert(rows_.empty());
+  row_pool_.Reset(TMemoryRecord::SizeOf(layout_.Shape()));
   calc_start_ = layout_.Shape().data_size;
   bookmark_start_ = AlignUp(calc_start_ + CalcFieldsSize(), alignof(BookmarkInfo));
   blobs_start_ = AlignUp(bookmark_start_ + static_cast<int>(sizeof(BookmarkInfo)), alignof(std::string));
@@ -106,6 +109,7 @@ void TDsCustomMemTable::BindPlaces() {
 
 void TDsCustomMemTable::InternalClose() {
   rows_.clear();
+  row_pool_.Clear();
   RowsChanged();
   last_id_ = kNoRecordId;
   position_ = -1;
@@ -173,7 +177,7 @@ void TDsCustomMemTable::BufferToRow(TRecordBuffer buffer, TMemoryRecord& row) co
 }
 
 TMemoryRecord::Ptr TDsCustomMemTable::NewRowFrom(TRecordBuffer buffer) {
-  TMemoryRecord::Ptr row = TMemoryRecord::Create(layout_.Shape(), ++last_id_);
+  TMemoryRecord::Ptr row = TMemoryRecord::Create(row_pool_, layout_.Shape(), ++last_id_);
   BufferToRow(buffer, *row);
   return row;
 }

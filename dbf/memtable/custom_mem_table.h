@@ -2,8 +2,8 @@
 // dataset behaviour it shares with the DBF table (navigation, editing,
 // bookmarks, blobs, filtering) it copies rows in from any dataset and out
 // into any dataset, sorts its rows on fields, and finds rows by key values.
-// Each row is a TMemoryRecord in one ordered list; moving, inserting and
-// sorting rows moves references only. Grids read the rows through the row
+// Each row is a TMemoryRecord in one ordered list, its memory from the
+// table's row pool; moving, inserting and sorting rows moves references only. Grids read the rows through the row
 // interface without moving the cursor.
 //
 // Record buffer, sections in this order: the row data block; the calculated
@@ -23,6 +23,7 @@
 #include "dbf/memtable/db_filter.h"
 #include "dbf/memtable/memory_record.h"
 #include "dbf/memtable/row_layout.h"
+#include "dbf/memtable/row_pool.h"
 #include "platform/dataset/dataset.h"
 
 namespace zarn {
@@ -183,7 +184,8 @@ class TDsCustomMemTable : public TDataSet {
   // from its current one (at most `limit`) is converted field by field as
   // the fields' writes convert, given the next record id and auto-increment
   // value, and added at the end. A row whose conversion fails is not added.
-  // `from_first`: the source was just moved to its first row.
+  // `from_first`: the source was just moved to its first row, and every row
+  // is copied.
   int32_t AppendRowsDirectly(TDataSet& source, int32_t limit, bool from_first);
   // The copy out into a DBF table that writes record images through its
   // handle rather than posting each row: only for a destination whose rows
@@ -191,8 +193,10 @@ class TDsCustomMemTable : public TDataSet {
   static bool CanAppendImagesTo(const TDsDbfTable& destination);
   int32_t AppendImagesTo(TDsDbfTable& destination, int32_t limit, bool by_name, const TRowsCopied& copied);
 
-  std::vector<TMemoryRecord::Ptr> rows_;
   TMemRowLayout layout_;
+  // Declared before the rows, which go back to it.
+  TMemRowPool row_pool_;
+  std::vector<TMemoryRecord::Ptr> rows_;
   int position_ = -1;
   int32_t last_id_ = kNoRecordId;
   int32_t auto_inc_ = 1;

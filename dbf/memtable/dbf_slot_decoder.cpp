@@ -1,7 +1,5 @@
 #include "dbf/memtable/dbf_slot_decoder.h"
 
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #include "dbf/field_codec.h"
@@ -18,32 +16,60 @@ bool TDbfSlotDecoder::Fits(const TDbfField& field, const TMemFieldPlace& place) 
   }
 }
 
-void TDbfSlotDecoder::Decode(const char* image, char* data, std::vector<char>& scratch) const {
-  char* slot = data + place_->offset;
-  switch (field_->Rule()) {
-    case FieldRule::kText: {
-      scratch.resize(static_cast<size_t>(field_->GetDataSize()) + 1);
-      if (!field_->GetData(image, scratch.data())) return;
-      const size_t length = strnlen(scratch.data(), static_cast<size_t>(place_->size));
-      std::memcpy(slot + 1, scratch.data(), length);
-      slot[1 + length] = '\0';
-      break;
-    }
-    case FieldRule::kNumber: case FieldRule::kDouble: {
-      double number = 0;
-      if (!field_->GetData(image, &number)) return;
-      std::memcpy(slot + 1, &number, sizeof number);
-      break;
-    }
-    default: {
-      int32_t day_number = 0;
-      if (!field_->GetData(image, &day_number)) return;
-      const auto day = static_cast<int32_t>(std::trunc(DayNumberToDateTime(day_number)));
-      std::memcpy(slot + 1, &day, sizeof day);
-      break;
-    }
+void TDbfSlotDecoder::Add(const TDbfField& field, const TMemFieldPlace& place) {
+  Kind kind;
+  switch (field.Rule()) {
+    case FieldRule::kText: kind = field.GetLength() <= place.size ? Kind::kText : Kind::kLongText; break;
+    case FieldRule::kDate: kind = Kind::kDate; break;
+    default: kind = Kind::kNumber; break;
   }
-  slot[0] = 1;
+  columns_.push_back({&field, place.offset, place.size, kind});
+}
+
+// The codec writes the field's text, its end and perhaps padding after
+// that within the field's length; the padding is cleared.
+bool TDbfSlotDecoder::DecodeText(const Column& column, const char* image, char* text) const {
+  const bool has_value = column.field->GetImageData(image, read_table_, text);
+  const size_t length = static_cast<size_t>(column.field->GetLength());
+  const size_t end = strnlen(text, length);
+  std::memset(text + end, 0, length - end);
+  return has_value;
+}
+
+bool TDbfSlotDecoder::DecodeLongText(const Column& column, const char* image, char* text) {
+  scratch_.resize(static_cast<size_t>(column.field->GetDataSize()));
+  if (!column.field->GetImageData(image, read_table_, scratch_.data())) return false;
+  std::memcpy(text, scratch_.data(), strnlen(scratch_.data(), static_cast<size_t>(column.slot_size)));
+  return true;
+}
+
+void TDbfSlotDecoder::Decode(const char* image, char* data) {
+  for (const Column& column : columns_) {
+    char* slot = data + column.slot;
+    char* value = slot + 1;
+    bool has_value = false;
+    switch (column.kind) {
+      case Kind::kText: has_value = DecodeText(column, image, value); break;
+      case Kind::kLongText: has_value = DecodeLongText(column, image, value); break;
+      case Kind::kNumber: {
+        double number;
+        has_value = column.field->GetImageData(image, read_table_, &number);
+        if (has_value) std::memcpy(value, &number, sizeof number);
+        break;
+      }
+      case Kind::kDate: {
+        int32_t day_number;
+        has_value = column.field->GetImageData(image, read_table_, &day_number);
+        if (has_value) {
+          // Whole days from day 0 of TDateTime: the slot's form of a date.
+          const int32_t day = day_number - kDayNumberOfDateZero;
+          std::memcpy(value, &day, sizeof day);
+        }
+        break;
+      }
+    }
+    slot[0] = has_value ? 1 : 0;
+  }
 }
 
 }  // namespace zarn

@@ -20,6 +20,7 @@ namespace zarn {
 namespace {
 
 using testing::Column;
+using testing::Def;
 using testing::DefineFields;
 using testing::Dump;
 using testing::TakeTheFieldRoad;
@@ -79,19 +80,59 @@ class MemTableDbfCopyTest : public ::testing::Test {
     return table;
   }
 
+  // ceny.dbf of C, N and D fields only, which a copy of the whole table
+  // reads in bulk: 1500 records (several read-ahead windows) with texts
+  // that fill their field, have spaces around them or are blank, blank
+  // numbers and dates, and every seventh record deleted.
+  std::unique_ptr<TDsDbfTable> Prices() {
+    auto table = Table("ceny.dbf");
+    DefineFields(*table, {{"KOD", ftString, 6}, {"NAZEV", ftString, 20}, {"CENA", ftFloat}, {"PLATNOST", ftDate}});
+    table->CreateTable();
+    table->Open();
+    const std::string names[] = {"", W("Žito jarní s dlouhým názvem"), " s mezerami ", "Oves"};
+    for (int i = 0; i < 1500; ++i) {
+      table->Append();
+      table->FieldByName("KOD").SetAsString(std::to_string(i));
+      table->FieldByName("NAZEV").SetAsString(names[i % 4]);
+      if (i % 3 != 0) table->FieldByName("CENA").SetAsFloat(i * 0.25 - 100);
+      if (i % 5 != 0) table->FieldByName("PLATNOST").SetAsDateTime(40000 + i);
+      table->Post();
+    }
+    for (table->First(); !table->Eof();)
+      if (table->FieldByName("KOD").AsInteger() % 7 == 0) table->Delete();
+      else table->Next();
+    table->Close();
+    return table;
+  }
+
+  // Copies every row of `source` into a table that takes the field road and
+  // then into `direct`, which stores rows straight into its row list; with
+  // `defs` both are defined alike and opened first. Both must copy `rows`
+  // rows and hold the same values.
+  static void CopyBothRoads(TDataSet& source, TDsMemTable& direct, TCopyMode mode, int rows,
+                            const std::vector<Def>& defs = {}) {
+    TDsMemTable through_fields;
+    int posts = 0;
+    TakeTheFieldRoad(through_fields, posts);
+    if (!defs.empty())
+      for (TDsMemTable* table : {&through_fields, &direct}) {
+        DefineFields(*table, defs);
+        table->Open();
+      }
+    EXPECT_EQ(through_fields.CopyFromDataSet(source, 0, mode), rows);
+    EXPECT_EQ(posts, rows);
+    EXPECT_EQ(direct.CopyFromDataSet(source, 0, mode), rows);
+    EXPECT_EQ(Dump(direct), Dump(through_fields));
+  }
+
   zarn::testing::TempDir dir_;
   TDsDatabase database_;
 };
 
 TEST_F(MemTableDbfCopyTest, EveryFieldKindAndNullArriveAsFieldWritesStoreThem) {
   auto source = Cenik();
-  TDsMemTable direct, through_fields;
-  int posts = 0;
-  TakeTheFieldRoad(through_fields, posts);
-  EXPECT_EQ(direct.CopyFromDataSet(*source, 0, cmReplace), 4);
-  EXPECT_EQ(through_fields.CopyFromDataSet(*source, 0, cmReplace), 4);
-  EXPECT_EQ(posts, 4);
-  EXPECT_EQ(Dump(direct), Dump(through_fields));
+  TDsMemTable direct;
+  CopyBothRoads(*source, direct, cmReplace, 4);
 
   EXPECT_EQ(Column(direct, "KOD"), (std::vector<std::string>{"1", "2", "3", "5"}));
   direct.First();
@@ -110,26 +151,17 @@ TEST_F(MemTableDbfCopyTest, EveryFieldKindAndNullArriveAsFieldWritesStoreThem) {
 
 TEST_F(MemTableDbfCopyTest, NarrowerAndOtherTypesConvertAsFieldWritesDo) {
   auto source = Cenik();
-  auto define = [](TDsMemTable& table) {
-    // NAZEV's slot lies before KOD's, which is filled first: a text that
-    // ran past its slot would show in KOD.
-    DefineFields(table, {{"NAZEV", ftString, 4},
-                         {"KOD", ftString, 10},
-                         {"CENA", ftInteger},
-                         {"POCET", ftFloat},
-                         {"PLATNOST", ftDateTime},
-                         {"AKTIVNI", ftString, 5},
-                         {"POZN", ftString, 3}});
-    table.Open();
-  };
-  TDsMemTable direct, through_fields;
-  int posts = 0;
-  TakeTheFieldRoad(through_fields, posts);
-  define(direct);
-  define(through_fields);
-  EXPECT_EQ(direct.CopyFromDataSet(*source, 0, cmAppend), 4);
-  EXPECT_EQ(through_fields.CopyFromDataSet(*source, 0, cmAppend), 4);
-  EXPECT_EQ(Dump(direct), Dump(through_fields));
+  // NAZEV's slot lies before KOD's, which is filled first: a text that ran
+  // past its slot would show in KOD.
+  TDsMemTable direct;
+  CopyBothRoads(*source, direct, cmAppend, 4,
+                {{"NAZEV", ftString, 4},
+                 {"KOD", ftString, 10},
+                 {"CENA", ftInteger},
+                 {"POCET", ftFloat},
+                 {"PLATNOST", ftDateTime},
+                 {"AKTIVNI", ftString, 5},
+                 {"POZN", ftString, 3}});
   direct.First();
   EXPECT_EQ(direct.FieldByName("NAZEV").AsString(), W("Pšen"));
   EXPECT_EQ(direct.FieldByName("CENA").AsInteger(), 12);  // 12.5 rounds half to even
@@ -167,6 +199,35 @@ TEST_F(MemTableDbfCopyTest, RowThatFailsToConvertIsNotKeptOnEitherRoad) {
     EXPECT_FALSE(source->Active());
     EXPECT_EQ(Column(table, "KOD"), (std::vector<std::string>{"1", "2", "3"}));
   }
+}
+
+TEST_F(MemTableDbfCopyTest, BulkReadStoresWhatFieldWritesStoreAndLeavesTheSourceAsNextDoes) {
+  auto source = Prices();
+  source->Open();
+  TDsMemTable direct;
+  CopyBothRoads(*source, direct, cmReplace, 1285);
+  EXPECT_TRUE(source->Eof());
+  EXPECT_EQ(source->FieldByName("KOD").AsString(), "1499");
+  source->Prior();
+  EXPECT_EQ(source->FieldByName("KOD").AsString(), "1497");  // 1498 is deleted
+  direct.First();  // record 0 is deleted
+  EXPECT_EQ(direct.FieldByName("NAZEV").AsString(), W("Žito jarní s dlouhým"));
+  direct.Next();
+  EXPECT_EQ(direct.FieldByName("NAZEV").AsString(), " s mezerami");
+
+  // A slot narrower than the field takes the text cut.
+  TDsMemTable narrow;
+  CopyBothRoads(*source, narrow, cmAppend, 1285, {{"NAZEV", ftString, 4}, {"KOD", ftString, 6}, {"PLATNOST", ftDate}});
+  narrow.First();
+  EXPECT_EQ(narrow.FieldByName("NAZEV").AsString(), W("Žito"));
+
+  // A before-scroll handler of the source sees every row.
+  int scrolls = 0;
+  source->BeforeScroll = [&scrolls](TDataSet&) { ++scrolls; };
+  TDsMemTable watched;
+  EXPECT_EQ(watched.CopyFromDataSet(*source, 0, cmReplace), 1285);
+  EXPECT_GE(scrolls, 1285);
+  EXPECT_EQ(Dump(watched), Dump(direct));
 }
 
 TEST_F(MemTableDbfCopyTest, SourceEventsFiltersAndLimitsAreHonoured) {

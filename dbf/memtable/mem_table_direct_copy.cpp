@@ -6,7 +6,9 @@
 //     as bytes out of the source's active record, adjacent ones as one run
 //     (a table copied with its own structure copies its record image whole);
 //   - from a DBF table, C, N and D fields are decoded from the record image
-//     into their slots (TDbfSlotDecoder);
+//     into their slots (TDbfSlotDecoder); when every field is, a copy of the
+//     whole table takes the images from the table's bulk read
+//     (TDsDbfTable::ReadRecordImages) rather than moving it row by row;
 //   - every other pair passes its value through the fields: read as a
 //     Variant, converted to the destination field's type, written to the slot.
 //
@@ -86,16 +88,16 @@ void StoreValue(const PlacePair& pair, TMemoryRecord& row) {
   }
 }
 
-// The handle of `source` when it is a DBF table whose handle's current
-// record is, row after row, the record the source shows: nothing but the
-// copy moves it, since the source has no after-scroll event and no
-// calculated fields that could read on their own. Else null.
-TDbfHandle* HandleReadingEachRow(TDataSet& source) {
+// `source` when it is a DBF table whose handle's current record is, row
+// after row, the record the source shows: nothing but the copy moves it,
+// since the source has no after-scroll event and no calculated fields that
+// could read on their own. Else null.
+TDsDbfTable* DbfReadingEachRow(TDataSet& source) {
   auto* table = dynamic_cast<TDsDbfTable*>(&source);
   if (!table || table->AfterScroll || table->OnCalcFields) return nullptr;
   for (const auto& field : table->Fields())
     if (field->FieldKind() != fkData) return nullptr;
-  return table->Handle();
+  return table;
 }
 
 // Bytes of a source record buffer copied to the same number of bytes of a
@@ -127,15 +129,22 @@ std::vector<SlotRun> JoinRuns(std::vector<SlotRun> runs) {
   return joined;
 }
 
+// Room for `more` rows after those in `rows`, grown at least twofold so that
+// copies appended one after another stay linear.
+void ReserveMore(std::vector<TMemoryRecord::Ptr>& rows, size_t more) {
+  if (rows.capacity() - rows.size() < more) rows.reserve(std::max(rows.size() + more, 2 * rows.capacity()));
+}
+
 }  // namespace
 
 bool TDsCustomMemTable::CanAppendRowsDirectly() const { return NothingWatchesNewRows(*this); }
 
 int32_t TDsCustomMemTable::AppendRowsDirectly(TDataSet& source, int32_t limit, bool from_first) {
   auto* memory = dynamic_cast<TDsCustomMemTable*>(&source);
-  TDbfHandle* images = from_first ? HandleReadingEachRow(source) : nullptr;
+  TDsDbfTable* dbf = from_first ? DbfReadingEachRow(source) : nullptr;
+  TDbfHandle* images = dbf ? dbf->Handle() : nullptr;
   std::vector<SlotRun> runs;
-  std::vector<TDbfSlotDecoder> decoders;
+  TDbfSlotDecoder decoder(images ? images->ReadTable() : nullptr);
   std::vector<PlacePair> pairs;
   for (const auto& field : source.Fields()) {
     const TField* counterpart = FindField(field->FieldName());
@@ -146,7 +155,7 @@ int32_t TDsCustomMemTable::AppendRowsDirectly(TDataSet& source, int32_t limit, b
     if (from_place && SameSlot(*from_place, *place))
       runs.push_back({from_place->offset, place->offset, 1 + FieldDataSize(place->type, place->size)});
     else if (dbf_field && TDbfSlotDecoder::Fits(*dbf_field, *place))
-      decoders.emplace_back(*dbf_field, *place);
+      decoder.Add(*dbf_field, *place);
     else
       pairs.push_back({field.get(), counterpart, place});
   }
@@ -154,17 +163,30 @@ int32_t TDsCustomMemTable::AppendRowsDirectly(TDataSet& source, int32_t limit, b
   // The state notices of Append and Post, which the disabled controls get
   // as one when they are enabled again.
   if (!source.Eof()) DataEvent(deUpdateState);
-  std::vector<char> scratch;
-  int32_t count = 0;
-  while (!source.Eof()) {
-    TMemoryRecord::Ptr row = TMemoryRecord::Create(layout_.Shape(), last_id_ + 1);
+  // Nothing below asks for the rows the filter shows, so forgetting them
+  // once serves every row added.
+  RowsChanged();
+  // Adds the row that the source shows; `image` is its record image when
+  // the source is a DBF table.
+  auto append_row = [&](const char* image) {
+    TMemoryRecord::Ptr row = TMemoryRecord::Create(row_pool_, layout_.Shape(), last_id_ + 1);
     for (const SlotRun& run : runs) std::memcpy(row->Data() + run.to, memory->ActiveBuffer() + run.from, run.length);
-    for (const TDbfSlotDecoder& decoder : decoders) decoder.Decode(images->CurrentRecord(), row->Data(), scratch);
+    decoder.Decode(image, row->Data());
     for (const PlacePair& pair : pairs) StoreValue(pair, *row);
     FillAutoIncFields(row->Data());
     rows_.push_back(std::move(row));
     ++last_id_;
-    RowsChanged();
+  };
+  // Every field decodes from the image alone: the images are read in bulk
+  // unless a before-scroll event would have to see each row. The table's
+  // record count bounds the rows.
+  if (dbf && pairs.empty() && !dbf->BeforeScroll) {
+    ReserveMore(rows_, images->GetRecordCount());
+    return dbf->ReadRecordImages(append_row);
+  }
+  int32_t count = 0;
+  while (!source.Eof()) {
+    append_row(images ? images->CurrentRecord() : nullptr);
     if (++count >= limit) break;
     source.Next();
   }

@@ -1,8 +1,8 @@
 // TMemoryRecord: one row of a memory table. The record id, the row's blob
 // texts and variant values, and its data block of presence bytes and
-// fixed-width values live in one allocation, so a loaded row costs one heap
-// block whatever its number of fields, and short texts need no object of
-// their own.
+// fixed-width values live in one piece of its table's row pool, so a loaded
+// row costs one slot whatever its number of fields, and short texts need no
+// object of their own.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dbf/memtable/row_layout.h"
+#include "dbf/memtable/row_pool.h"
 #include "platform/dataset/variant.h"
 
 namespace zarn {
@@ -21,9 +22,12 @@ class TMemoryRecord {
   };
   using Ptr = std::unique_ptr<TMemoryRecord, Deleter>;
 
-  // A row of the shape with a zeroed data block, empty blob texts and empty
-  // variants.
-  static Ptr Create(const TMemRowShape& shape, std::int32_t id);
+  // The bytes of a row of the shape: the size of the pool's rows.
+  static std::size_t SizeOf(const TMemRowShape& shape);
+  // A row of the shape from `pool` (sized by SizeOf), with a zeroed data
+  // block, empty blob texts and empty variants; it goes back to the pool
+  // when destroyed.
+  static Ptr Create(TMemRowPool& pool, const TMemRowShape& shape, std::int32_t id);
 
   TMemoryRecord(const TMemoryRecord&) = delete;
   TMemoryRecord& operator=(const TMemoryRecord&) = delete;
@@ -41,13 +45,14 @@ class TMemoryRecord {
   Variant* VariantValues() { return Variants(); }
 
  private:
-  TMemoryRecord(std::int32_t id, std::uint16_t blob_count, std::uint16_t variant_count)
-      : id_(id), blob_count_(blob_count), variant_count_(variant_count) {}
+  TMemoryRecord(TMemRowPool* pool, std::int32_t id, std::uint16_t blob_count, std::uint16_t variant_count)
+      : pool_(pool), id_(id), blob_count_(blob_count), variant_count_(variant_count) {}
   static void Destroy(TMemoryRecord* record);
 
   std::string* Blobs() { return reinterpret_cast<std::string*>(this + 1); }
   Variant* Variants() { return reinterpret_cast<Variant*>(Blobs() + blob_count_); }
 
+  TMemRowPool* pool_;
   std::int32_t id_;
   std::uint16_t blob_count_;
   std::uint16_t variant_count_;
@@ -55,5 +60,6 @@ class TMemoryRecord {
 
 static_assert(sizeof(TMemoryRecord) % alignof(std::string) == 0);
 static_assert(sizeof(std::string) % alignof(Variant) == 0 && alignof(Variant) <= alignof(std::string));
+static_assert(alignof(TMemoryRecord) <= TMemRowPool::kRowAlignment && alignof(std::string) <= TMemRowPool::kRowAlignment);
 
 }  // namespace zarn
