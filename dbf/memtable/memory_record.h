@@ -60,6 +60,7 @@ class TMemoryRecord {
 
 static_assert(sizeof(TMemoryRecord) % alignof(std::string) == 0);
 static_assert(sizeof(std::string) % alignof(Variant) == 0 && alignof(Variant) <= alignof(std::string));
-static_assert(alignof(TMemoryRecord) <= TMemRowPool::kRowAlignment && alignof(std::string) <= TMemRowPool::kRowAlignment);
+static_assert(alignof(TMemoryRecord) <= TMemRowPool::kRowAlignment &&
+              alignof(std::string) <= TMemRowPool::kRowAlignment);
 
 }  // namespace zarn
