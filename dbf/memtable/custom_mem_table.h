@@ -3,8 +3,9 @@
 // bookmarks, blobs, filtering) it copies rows in from any dataset and out
 // into any dataset, sorts its rows on fields, and finds rows by key values.
 // Each row is a TMemoryRecord in one ordered list, its memory from the
-// table's row pool; moving, inserting and sorting rows moves references only. Grids read the rows through the row
-// interface without moving the cursor.
+// table's row pool; moving, inserting and sorting rows moves references
+// only. Grids read the rows through the row interface without moving the
+// cursor.
 //
 // Record buffer, sections in this order: the row data block; the calculated
 // field area; the bookmark information (record id, bookmark flag); then the
