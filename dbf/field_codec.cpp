@@ -230,16 +230,23 @@ int32_t DecodeDateDigits(const char* p) {
   return DayNumberOfDate(year, month, day);
 }
 
+namespace {
+
+// Writes value as exactly `width` digits, with leading zeros; a width known
+// when compiling lets the loop unroll into multiplications.
+template <int width>
+void WriteFixedDigits(int value, char* out) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
 void EncodeDateDigits(int32_t day_number, char* field, int length) {
   DateParts parts = DecodeDate(DayNumberToDateTime(day_number));
   if (length < 8 || parts.year < 0 || parts.year > 9999) return;
-  const int values[3] = {parts.year, parts.month, parts.day};
-  const int widths[3] = {4, 2, 2};
-  char* out = field + 8;
-  for (int k = 2; k >= 0; --k) {
-    int v = values[k];
-    for (int i = 0; i < widths[k]; ++i, v /= 10) *--out = static_cast<char>('0' + v % 10);
-  }
+  WriteFixedDigits<4>(parts.year, field);
+  WriteFixedDigits<2>(parts.month, field + 4);
+  WriteFixedDigits<2>(parts.day, field + 6);
 }
 
 bool ParseBlockNumber(FieldBytes field, int32_t* block) {
@@ -471,6 +478,9 @@ bool DecodeField(FieldRule rule, FieldBytes field, const uint8_t* read_table, vo
 
 void EncodeField(FieldRule rule, char* field, int length, int decimals, const uint8_t* write_table,
                  const void* value) {
+  // A number's text fills the whole width by itself.
+  if (rule == FieldRule::kNumber && value != nullptr)
+    return FormatNumberText(*static_cast<const double*>(value), length, decimals, field);
   std::memset(field, ' ', static_cast<size_t>(length));
   if (value == nullptr) {
     if (rule == FieldRule::kInteger || rule == FieldRule::kDateTime) std::memset(field, 0, static_cast<size_t>(length));
@@ -487,8 +497,7 @@ void EncodeField(FieldRule rule, char* field, int length, int decimals, const ui
       }
       return;
     }
-    case FieldRule::kNumber:
-      FormatNumberText(*static_cast<const double*>(value), length, decimals, field);
+    case FieldRule::kNumber:  // written before the switch
       return;
     case FieldRule::kDate:
       EncodeDateDigits(*static_cast<const int32_t*>(value), field, length);

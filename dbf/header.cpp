@@ -245,11 +245,6 @@ bool TDbfHeader::IsMemoType(TFieldType type) {
   return type == ftBlob || type == ftMemo || type == ftGraphic || type == ftFmtMemo;
 }
 
-TDbfField* TDbfHeader::FieldByNumber(int field_no) const {
-  if (field_no < 1 || field_no > FieldCount()) return nullptr;
-  return fields_[static_cast<size_t>(field_no - 1)].get();
-}
-
 TDbfField* TDbfHeader::FieldByName(std::string_view name) const {
   for (const auto& field : fields_) {
     std::string own = field->GetName();

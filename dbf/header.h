@@ -119,7 +119,10 @@ class TDbfHeader final : public TDsCustomHeader {
 
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   // Field by number, counted from 1; null outside the range.
-  TDbfField* FieldByNumber(int field_no) const;
+  TDbfField* FieldByNumber(int field_no) const {
+    if (field_no < 1 || field_no > FieldCount()) return nullptr;
+    return fields_[static_cast<size_t>(field_no - 1)].get();
+  }
   // Field by name, compared case-insensitively; null when there is none.
   TDbfField* FieldByName(std::string_view name) const;
   const std::vector<std::unique_ptr<TDbfField>>& Fields() const { return fields_; }

@@ -277,6 +277,16 @@ void TDsDbfTable::SetFieldData(TField& field, const Variant& value) {
   FieldChanged(field);
 }
 
+void TDsDbfTable::SetFieldText(TField& field, const std::string& text) {
+  // A validation handler and a calculated field's slot take the text as a value.
+  if (field.OnValidate || field.IsCalculated()) return TDataSet::SetFieldText(field, text);
+  CheckFieldWritable(field);
+  TRecordBuffer buffer = StateBuffer();
+  if (!buffer) return;
+  WriteRecordText(handle_.get(), field.FieldNo(), buffer, text);
+  FieldChanged(field);
+}
+
 // --- blobs ---
 
 std::unique_ptr<TStream> TDsDbfTable::CreateBlobStream(TField& field, TBlobStreamMode mode) {

@@ -86,6 +86,7 @@ class TDsDbfTable : public TDataSet {
   int CompareBookmarks(const TBookmark& a, const TBookmark& b) override;
   bool GetFieldData(const TField& field, Variant& value) override;
   void SetFieldData(TField& field, const Variant& value) override;
+  void SetFieldText(TField& field, const std::string& text) override;
   std::unique_ptr<TStream> CreateBlobStream(TField& field, TBlobStreamMode mode) override;
   void CloseBlob(TField& field) override;
   // Appends a record image made outside the record buffers, as a post of a

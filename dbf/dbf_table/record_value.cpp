@@ -56,6 +56,23 @@ bool ReadRecordValue(TDbfHandle* handle, int field_no, const char* image, Varian
   return true;
 }
 
+namespace {
+
+// A text or raw field's value. Apart from WriteRecordValue, so that the
+// numbers and dates written there do not pay for a string's set-up.
+void WriteValueBytes(const TDbfField& field, char* image, const Variant& value) {
+  if (field.Rule() == FieldRule::kText) {
+    // A String value is encoded where it lies; other kinds by their text.
+    if (const std::string* text = value.StringValue()) return field.SetData(image, text->c_str());
+    return field.SetData(image, value.ToString().c_str());
+  }
+  std::string bytes = value.ToString();
+  bytes.resize(static_cast<size_t>(field.GetDataSize()), '\0');
+  field.SetData(image, bytes.data());
+}
+
+}  // namespace
+
 void WriteRecordValue(TDbfHandle* handle, int field_no, char* image, const Variant& value) {
   const TDbfField* field = handle->Header()->FieldByNumber(field_no);
   if (field == nullptr || field->Rule() == FieldRule::kBlock) return;
@@ -65,22 +82,7 @@ void WriteRecordValue(TDbfHandle* handle, int field_no, char* image, const Varia
   }
   NumericValue encoded{};
   switch (field->Rule()) {
-    case FieldRule::kText: {
-      // A String value is encoded where it lies; other kinds by their text.
-      if (const std::string* text = value.StringValue()) {
-        field->SetData(image, text->c_str());
-      } else {
-        const std::string converted = value.ToString();
-        field->SetData(image, converted.c_str());
-      }
-      return;
-    }
-    case FieldRule::kRaw: {
-      std::string bytes = value.ToString();
-      bytes.resize(static_cast<size_t>(field->GetDataSize()), '\0');
-      field->SetData(image, bytes.data());
-      return;
-    }
+    case FieldRule::kText: case FieldRule::kRaw: return WriteValueBytes(*field, image, value);
     case FieldRule::kNumber: case FieldRule::kDouble: encoded.number = value.ToDouble(); break;
     case FieldRule::kDate: encoded.integer = DateTimeToDayNumber(value.ToDateTime()); break;
     case FieldRule::kDateTime: encoded.number = value.ToDateTime(); break;
@@ -88,6 +90,12 @@ void WriteRecordValue(TDbfHandle* handle, int field_no, char* image, const Varia
     default: encoded.integer = value.ToInt(); break;
   }
   field->SetData(image, &encoded);
+}
+
+void WriteRecordText(TDbfHandle* handle, int field_no, char* image, const std::string& text) {
+  const TDbfField* field = handle->Header()->FieldByNumber(field_no);
+  if (field != nullptr && field->Rule() == FieldRule::kText) field->SetData(image, text.c_str());
+  else WriteRecordValue(handle, field_no, image, Variant(text));
 }
 
 int ReadMemoText(TDbfHandle* handle, int field_no, const char* image, std::string* text) {

@@ -18,6 +18,8 @@ bool ReadRecordValue(TDbfHandle* handle, int field_no, const char* image, Varian
 // Encodes value (already converted to the field's kind; null clears) into
 // field field_no of image. Memo fields are left alone.
 void WriteRecordValue(TDbfHandle* handle, int field_no, char* image, const Variant& value);
+// The same for a text value, encoded where it lies when the field keeps text.
+void WriteRecordText(TDbfHandle* handle, int field_no, char* image, const std::string& text);
 
 // The whole memo of field field_no of image. On failure returns the engine
 // code and leaves *text with what was read.

@@ -140,7 +140,7 @@ bool TDataSet::FetchRecord(TGetMode mode) {
   return false;
 }
 
-TRecordBuffer TDataSet::StateBuffer() const {
+TRecordBuffer TDataSet::OtherStateBuffer() const {
   switch (state_) {
     case dsBrowse: return has_record_ ? active_buffer_ : nullptr;
     case dsEdit: case dsInsert: case dsBlockRead: return active_buffer_;
@@ -451,10 +451,16 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
   if (disable_count_ > 0) {
     held_events_ |= 1u << event;
   } else if (!links_.empty()) {
-    const std::vector<TDataLink*> links = links_;  // a link may detach itself
-    for (TDataLink* link : links) link->DataEvent(event, field);
+    NotifyLinks(event, field);
   }
   if (event == deFieldChange && field && field->OnChange) field->OnChange(*field);
+}
+
+// Apart from DataEvent, which runs for every field written: the copy of the
+// link list would otherwise make each of those calls pay for its set-up.
+void TDataSet::NotifyLinks(TDataEvent event, TField* field) {
+  const std::vector<TDataLink*> links = links_;  // a link may detach itself
+  for (TDataLink* link : links) link->DataEvent(event, field);
 }
 
 void TDataSet::AddLink(TDataLink* link) { links_.push_back(link); }

@@ -213,6 +213,11 @@ class TDataSet {
   // the record buffer of the current state. Implementations call
   // CheckFieldWrite first and FieldChanged after storing.
   virtual void SetFieldData(TField& field, const Variant& value) = 0;
+  // Stores a text that its text field keeps as it is (it fits the field's
+  // size). A dataset that can store the bytes where they lie overrides this
+  // to spare the Variant's copy of every text written; the base passes the
+  // text to SetFieldData.
+  virtual void SetFieldText(TField& field, const std::string& text);
 
  protected:
   friend class TFieldDefs;
@@ -279,15 +284,31 @@ class TDataSet {
   // The buffer that field values of the current state live in: the active
   // buffer while browsing a non-empty dataset or editing, the calculation
   // buffer while calculating, the temporary buffer while filtering, else none.
-  TRecordBuffer StateBuffer() const;
+  TRecordBuffer StateBuffer() const {
+    // Inserting and editing, the states of every field write, decided inline.
+    if (state_ == dsInsert || state_ == dsEdit) return active_buffer_;
+    return OtherStateBuffer();
+  }
   // Computes the calculated fields of a freshly read buffer (GetRecord calls it).
   void GetCalcFields(TRecordBuffer buffer);
   // The standard checks before a field's value is stored: a writing state
   // (data fields not while calculating or filtering), not read-only; then
   // the field's validation of the value.
-  void CheckFieldWrite(TField& field, const Variant& value) const;
+  void CheckFieldWrite(TField& field, const Variant& value) const {
+    CheckFieldWritable(field);
+    if (!field.IsCalculated() && field.OnValidate) field.Validate(value);
+  }
+  // The same checks without the validation, for a field without OnValidate.
+  // A data field written while inserting or editing, as every field of a
+  // new record is, passes them inline.
+  void CheckFieldWritable(const TField& field) const {
+    if ((state_ == dsInsert || state_ == dsEdit) && !field.IsCalculated() && !field.ReadOnly()) return;
+    CheckOtherFieldWrite(field);
+  }
   // Notifies links (and OnChange, recalculation) that a field's value changed.
-  void FieldChanged(TField& field);
+  void FieldChanged(TField& field) {
+    if (state_ != dsCalcFields && state_ != dsFilter && state_ != dsNewValue) DataEvent(deFieldChange, &field);
+  }
   // Calculated-field values in a buffer's calculated-field area.
   bool ReadCalcField(const char* calc_area, const TField& field, Variant& value) const;
   void WriteCalcField(char* calc_area, const TField& field, const Variant& value) const;
@@ -340,6 +361,9 @@ class TDataSet {
   friend class TDataLink;
   void AddLink(TDataLink* link);
   void RemoveLink(TDataLink* link);
+  void NotifyLinks(TDataEvent event, TField* field);
+  TRecordBuffer OtherStateBuffer() const;
+  void CheckOtherFieldWrite(const TField& field) const;
 
   TDataSetState state_ = dsInactive;
   TFieldDefs field_defs_;

@@ -133,7 +133,7 @@ void TDataSet::WriteCalcField(char* calc_area, const TField& field, const Varian
 
 // --- storing values ---
 
-void TDataSet::CheckFieldWrite(TField& field, const Variant& value) const {
+void TDataSet::CheckOtherFieldWrite(const TField& field) const {
   switch (state_) {
     case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue: case dsInternalCalc:
       break;
@@ -143,11 +143,8 @@ void TDataSet::CheckFieldWrite(TField& field, const Variant& value) const {
   if (field.IsCalculated()) return;
   if (state_ == dsCalcFields || state_ == dsFilter) DatabaseError(kSNotEditing);
   if (field.ReadOnly() && state_ != dsSetKey) DatabaseErrorFmt(kSFieldReadOnly, {field.DisplayName()});
-  field.Validate(value);
 }
 
-void TDataSet::FieldChanged(TField& field) {
-  if (state_ != dsCalcFields && state_ != dsFilter && state_ != dsNewValue) DataEvent(deFieldChange, &field);
-}
+void TDataSet::SetFieldText(TField& field, const std::string& text) { SetFieldData(field, Variant(text)); }
 
 }  // namespace zarn

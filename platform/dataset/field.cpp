@@ -236,6 +236,12 @@ void TField::WriteBlobText(const std::string& text) {
   stream->WriteText(text);
 }
 
+// False when ToFieldValue would cut the text to the field's size.
+bool TField::FitsTextSize(const std::string& text) const {
+  const bool cut = (data_type_ == ftString || data_type_ == ftFixedChar) && size_ > 0;
+  return !cut || text.size() <= static_cast<size_t>(size_);
+}
+
 // True when ToFieldValue would give `value` back unchanged: a text that fits,
 // a double, a date that has only the part its field keeps, a boolean. Such a
 // value is stored as it is, without the converted copy.
@@ -243,8 +249,7 @@ bool TField::HoldsFieldValue(const Variant& value) const {
   switch (FamilyOf(data_type_)) {
     case TFieldFamily::Text: {
       const std::string* text = value.StringValue();
-      const bool cut = (data_type_ == ftString || data_type_ == ftFixedChar) && size_ > 0;
-      return text != nullptr && (!cut || text->size() <= static_cast<size_t>(size_));
+      return text != nullptr && FitsTextSize(*text);
     }
     case TFieldFamily::Float: return value.Type() == VarType::Double;
     case TFieldFamily::Date: return value.Type() == VarType::Date && value.ToDateTime() == std::trunc(value.ToDateTime());
@@ -270,7 +275,8 @@ void TField::SetAsVariant(const Variant& value) {
 
 void TField::SetAsString(const std::string& text) {
   const TFieldFamily family = FamilyOf(data_type_);
-  if (text.empty() && family != TFieldFamily::Text && family != TFieldFamily::Blob) Clear();
+  if (family == TFieldFamily::Text && FitsTextSize(text)) dataset_.SetFieldText(*this, text);
+  else if (text.empty() && family != TFieldFamily::Blob) Clear();
   else SetAsVariant(Variant(text));
 }
 

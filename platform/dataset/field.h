@@ -152,6 +152,7 @@ class TField {
   [[noreturn]] void AccessError(const char* type_name) const;
   void CheckRange(double value, double min, double max) const;
   bool HoldsFieldValue(const Variant& value) const;
+  bool FitsTextSize(const std::string& text) const;
   Variant TextToFieldValue(const std::string& text) const;
   std::string BlobText() const;
   void WriteBlobText(const std::string& text);

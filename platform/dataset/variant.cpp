@@ -67,14 +67,12 @@ bool Variant::IsNumeric() const {
   }
 }
 
-double Variant::ToDouble() const {
+double Variant::OtherToDouble() const {
   switch (Type()) {
     case VarType::Empty: return 0;
     case VarType::Boolean: return std::get<bool>(value_) ? -1 : 0;
     case VarType::Integer: return std::get<int32_t>(value_);
     case VarType::Int64: return static_cast<double>(std::get<int64_t>(value_));
-    case VarType::Double: return std::get<double>(value_);
-    case VarType::Date: return std::get<DateValue>(value_).value;
     case VarType::String:
       if (auto number = TryStrToFloat(std::get<std::string>(value_))) return *number;
       break;
@@ -104,13 +102,11 @@ int32_t Variant::ToInt() const {
   return static_cast<int32_t>(value);
 }
 
-TDateTime Variant::ToDateTime() const {
-  if (Type() == VarType::String) {
-    if (auto date = TryStrToDateTime(std::get<std::string>(value_))) return *date;
-    if (auto time = TryStrToTime(std::get<std::string>(value_))) return *time;
-    CastError(VarType::Date);
-  }
-  return ToDouble();
+TDateTime Variant::TextToDateTime() const {
+  const std::string& text = std::get<std::string>(value_);
+  if (auto date = TryStrToDateTime(text)) return *date;
+  if (auto time = TryStrToTime(text)) return *time;
+  CastError(VarType::Date);
 }
 
 bool Variant::ToBool() const {

@@ -45,8 +45,14 @@ class Variant {
   bool ToBool() const;
   int32_t ToInt() const;
   int64_t ToInt64() const;
-  double ToDouble() const;
-  TDateTime ToDateTime() const;
+  // Doubles and dates, the kinds that every field write of a number or a
+  // date passes, convert inline.
+  double ToDouble() const {
+    if (const double* number = std::get_if<double>(&value_)) return *number;
+    if (const DateValue* date = std::get_if<DateValue>(&value_)) return date->value;
+    return OtherToDouble();
+  }
+  TDateTime ToDateTime() const { return Type() == VarType::String ? TextToDateTime() : ToDouble(); }
   // Null and empty give ""; doubles by FloatToStr, dates by DateTimeToStr,
   // booleans "True"/"False".
   std::string ToString() const;
@@ -79,6 +85,8 @@ class Variant {
   };
 
   [[noreturn]] void CastError(VarType target) const;
+  double OtherToDouble() const;
+  TDateTime TextToDateTime() const;
 
   std::variant<std::monostate, NullTag, bool, int32_t, int64_t, double, DateValue, std::string, BytesValue,
                ArrayValue>
