@@ -140,6 +140,7 @@ int UpdaterExport() {
   db.RunConnectionSetup();
   TServerQuery query(db);
   query.SetText(kSelect);
+  query.SetUniDirectional(true);
   query.Open();
   TDsDatabase folder;
   folder.SetDatabaseName(Folder());

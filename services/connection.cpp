@@ -21,11 +21,6 @@ bool IsConnectFailure(unsigned code) {
   return code == CR_UNKNOWN_HOST || code == CR_IPSOCK_ERROR || code == CR_SOCKET_CREATE_ERROR;
 }
 
-struct ResultDeleter {
-  void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
-};
-using ResultHandle = std::unique_ptr<MYSQL_RES, ResultDeleter>;
-
 }  // namespace
 
 bool IsConnectionFailure(const EServerError& error) {
@@ -86,15 +81,25 @@ uint64_t TServerConnection::Execute(std::string_view sql) {
 // result first: the decoded copy is the only one held, and the rows are
 // decoded while the next ones arrive.
 QueryResult TServerConnection::Query(std::string_view sql) {
+  ResultHandle rows = StartStream(sql);
+  QueryResult result(rows.get());
+  CheckStreamEnd();
+  return result;
+}
+
+ResultHandle TServerConnection::StartStream(std::string_view sql) {
   Send(sql);
   ResultHandle rows(mysql_use_result(handle_));
   if (!rows) {
     if (mysql_field_count(handle_) != 0) RaiseLastError();
     throw EServerError(0, Utf8ToWin1250("Příkaz nevrátil žádná data: ") + std::string(sql));
   }
-  QueryResult result(rows.get());
+  return rows;
+}
+
+void TServerConnection::CheckStreamEnd() {
+  RequireConnected();
   if (mysql_errno(handle_) != 0) RaiseLastError();
-  return result;
 }
 
 bool TServerConnection::Ping() {

@@ -8,6 +8,7 @@
 #include <mysql.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,13 @@ struct TConnectionSettings {
   bool Compress = false;           // compressed protocol (the updater asks for it)
   unsigned ConnectTimeoutSeconds = 15;
 };
+
+struct ResultDeleter {
+  void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
+};
+// A result of the client library; freeing a streamed one that has rows left
+// reads and drops them, so that the session can take the next statement.
+using ResultHandle = std::unique_ptr<MYSQL_RES, ResultDeleter>;
 
 // True for a failure of the link itself (the server cannot be reached, or
 // the session broke off), as opposed to a statement the server refused.
@@ -76,6 +84,14 @@ class TServerConnection {
   // each value decoded once. A statement without rows raises EServerError,
   // and so does a result that breaks off on the way.
   QueryResult Query(std::string_view sql);
+
+  // Runs one statement that returns rows and leaves them on the link, to be
+  // read as the server sends them (mysql_fetch_row); no other statement can
+  // go over the session until the result is freed. Raises as Query does.
+  ResultHandle StartStream(std::string_view sql);
+  // After the last row of a streamed result: raises EServerError when the
+  // result broke off rather than ended (a lost link closes the session).
+  void CheckStreamEnd();
 
   // Asks the server whether the session is still there. A session the
   // server dropped (a restart, an idle timeout, a broken network) is closed

@@ -60,6 +60,11 @@ unsigned long TServerQuery::LongestValue(const TField& field) const {
   return result_.Column(field.FieldNo() - 1).longest;
 }
 
+void TServerQuery::SetUniDirectional(bool uni_directional) {
+  CheckInactive();
+  uni_directional_ = uni_directional;
+}
+
 // --- structure ---
 
 // A result may name two columns alike (a join of two tables with `id`); the
@@ -85,8 +90,14 @@ void TServerQuery::InternalInitFieldDefs() {
 }
 
 void TServerQuery::InternalOpen() {
-  result_ = connection_.Query(Text());
+  if (uni_directional_) {
+    stream_ = std::make_unique<QueryStream>(connection_, Text());
+    result_ = stream_->Columns();
+  } else {
+    result_ = connection_.Query(Text());
+  }
   open_ = true;
+  batch_first_ = 0;
   cursor_ = -1;
   DefineFields(result_);
   if (DefaultFields()) CreateFields();
@@ -97,8 +108,10 @@ void TServerQuery::InternalOpen() {
 void TServerQuery::InternalClose() {
   BindFields(false);
   if (DefaultFields()) DestroyFields();
+  stream_.reset();
   result_ = QueryResult();
   open_ = false;
+  batch_first_ = 0;
   cursor_ = -1;
 }
 
@@ -116,26 +129,47 @@ void TServerQuery::FreeRecordBuffer(TRecordBuffer& buffer) {
   buffer = nullptr;
 }
 
+bool TServerQuery::ReadNextBatch() {
+  const int end = HeldEnd();
+  if (!stream_ || !stream_->NextBatch(result_)) return false;
+  batch_first_ = end;
+  return true;
+}
+
+void TServerQuery::RefuseGoingBack() const {
+  if (batch_first_ > 0) DatabaseError(kSDataSetUniDirectional);
+}
+
+void TServerQuery::InternalFirst() {
+  RefuseGoingBack();
+  cursor_ = -1;
+}
+
+void TServerQuery::InternalLast() {
+  if (stream_) DatabaseError(kSDataSetUniDirectional);
+  cursor_ = RowCount();
+}
+
 TGetResult TServerQuery::GetRecord(TRecordBuffer buffer, TGetMode mode, bool) {
-  const int rows = RowCount();
   switch (mode) {
     case gmNext:
-      if (cursor_ >= rows - 1) {
-        cursor_ = rows;
+      if (cursor_ >= HeldEnd() - 1 && !ReadNextBatch()) {
+        cursor_ = HeldEnd();
         return grEOF;
       }
       ++cursor_;
       break;
     case gmPrior:
-      if (cursor_ <= 0) {
+      if (cursor_ <= batch_first_) {
+        RefuseGoingBack();
         cursor_ = -1;
         return grBOF;
       }
       --cursor_;
       break;
     case gmCurrent:
-      if (cursor_ < 0) return grBOF;
-      if (cursor_ >= rows) return grEOF;
+      if (cursor_ < batch_first_) return grBOF;
+      if (cursor_ >= HeldEnd()) return grEOF;
       break;
   }
   Header(buffer) = {cursor_, bfCurrent};
@@ -151,7 +185,7 @@ bool TServerQuery::GetFieldData(const TField& field, Variant& value) {
   TRecordBuffer buffer = StateBuffer();
   if (buffer == nullptr) return false;
   if (field.FieldNo() < 0) return ReadCalcField(CalcArea(buffer), field, value);
-  const size_t row = static_cast<size_t>(Header(buffer).row);
+  const size_t row = HeldRow(buffer);
   const size_t column = static_cast<size_t>(field.FieldNo() - 1);
   if (result_.IsNull(row, column)) return false;
   value = result_.Value(row, column);
@@ -161,7 +195,7 @@ bool TServerQuery::GetFieldData(const TField& field, Variant& value) {
 bool TServerQuery::GetHeldText(const TField& field, std::string_view* text, bool* is_null) {
   TRecordBuffer buffer = StateBuffer();
   if (buffer == nullptr || field.FieldNo() <= 0 || field.DataType() != ftString) return false;
-  const size_t row = static_cast<size_t>(Header(buffer).row);
+  const size_t row = HeldRow(buffer);
   const size_t column = static_cast<size_t>(field.FieldNo() - 1);
   *is_null = result_.IsNull(row, column);
   *text = *is_null ? std::string_view() : result_.Text(row, column);
@@ -180,7 +214,7 @@ std::unique_ptr<TStream> TServerQuery::CreateBlobStream(TField& field, TBlobStre
   TRecordBuffer buffer = StateBuffer();
   if (buffer == nullptr || field.FieldNo() <= 0) return std::make_unique<HeldBlobStream>("");
   return std::make_unique<HeldBlobStream>(
-      result_.Text(static_cast<size_t>(Header(buffer).row), static_cast<size_t>(field.FieldNo() - 1)));
+      result_.Text(HeldRow(buffer), static_cast<size_t>(field.FieldNo() - 1)));
 }
 
 // The framework refuses to edit a dataset that cannot be modified, so these

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 
 #include "platform/datetime.h"
 
@@ -57,16 +58,7 @@ bool ReadTime(const char*& p, const char* end, double* time) {
 
 }  // namespace
 
-QueryResult::QueryResult(MYSQL_RES* result) {
-  const unsigned count = mysql_num_fields(result);
-  const MYSQL_FIELD* fields = mysql_fetch_fields(result);
-  columns_.resize(count);
-  for (unsigned i = 0; i < count; ++i) {
-    ColumnValues& column = columns_[i];
-    column.info.name.assign(fields[i].name, fields[i].name_length);
-    column.info.field = FieldTypeOfColumn(fields[i]);
-    column.kind = KindOf(column.info.field.type);
-  }
+QueryResult::QueryResult(MYSQL_RES* result) : QueryResult(ColumnsOf(result)) {
   const my_ulonglong expected = mysql_num_rows(result);  // 0 while streaming
   for (ColumnValues& column : columns_) {
     column.nulls.reserve(expected);
@@ -74,15 +66,49 @@ QueryResult::QueryResult(MYSQL_RES* result) {
     else if (column.kind == Kind::kText) column.text_ends.reserve(expected);
     else column.numbers.reserve(expected);
   }
-  while (MYSQL_ROW row = mysql_fetch_row(result)) {
-    const unsigned long* lengths = mysql_fetch_lengths(result);
-    for (unsigned i = 0; i < count; ++i) Append(columns_[i], row[i], lengths[i]);
-    ++row_count_;
-  }
+  AppendRows(result, SIZE_MAX);
   for (ColumnValues& column : columns_) {
     if (column.info.field.type == ftString && column.info.longest > column.info.field.size) {
       column.info.field.size = column.info.longest;
     }
+  }
+}
+
+QueryResult QueryResult::ColumnsOf(MYSQL_RES* result) {
+  QueryResult columns;
+  const unsigned count = mysql_num_fields(result);
+  const MYSQL_FIELD* fields = mysql_fetch_fields(result);
+  columns.columns_.resize(count);
+  for (unsigned i = 0; i < count; ++i) {
+    ColumnValues& column = columns.columns_[i];
+    column.info.name.assign(fields[i].name, fields[i].name_length);
+    column.info.field = FieldTypeOfColumn(fields[i]);
+    column.kind = KindOf(column.info.field.type);
+  }
+  return columns;
+}
+
+size_t QueryResult::ReadNextRows(MYSQL_RES* result, size_t limit) {
+  for (ColumnValues& column : columns_) {
+    column.nulls.clear();
+    column.integers.clear();
+    column.numbers.clear();
+    column.bytes.clear();
+    column.text_ends.clear();
+  }
+  row_count_ = 0;
+  AppendRows(result, limit);
+  return row_count_;
+}
+
+void QueryResult::AppendRows(MYSQL_RES* result, size_t limit) {
+  const unsigned count = static_cast<unsigned>(columns_.size());
+  for (size_t read = 0; read < limit; ++read) {
+    MYSQL_ROW row = mysql_fetch_row(result);
+    if (row == nullptr) return;
+    const unsigned long* lengths = mysql_fetch_lengths(result);
+    for (unsigned i = 0; i < count; ++i) Append(columns_[i], row[i], lengths[i]);
+    ++row_count_;
   }
 }
 

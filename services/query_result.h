@@ -1,8 +1,8 @@
-// QueryResult holds every row of a server result in memory, each value
+// QueryResult holds the rows of a server result in memory, each value
 // decoded once into the kind of its field (whole numbers, floating numbers,
-// date-times, Windows-1250 text or raw bytes) and stored column by column.
-// The query dataset reads its records from here, and a grid reads any row at
-// random without touching the server again.
+// date-times, Windows-1250 text or raw bytes) and stored column by column:
+// every row, so that a grid reads any row at random without touching the
+// server again, or one batch of a result read as the server streams it.
 #pragma once
 
 #include <mysql.h>
@@ -30,6 +30,15 @@ class QueryResult {
   // A streaming result ends early when the link fails; the caller checks
   // the connection's error afterwards (TServerConnection::Query does).
   explicit QueryResult(MYSQL_RES* result);
+
+  // The columns of `result` with no rows yet, the field sizes as the server
+  // declares them (a whole result widens them to its longest texts).
+  static QueryResult ColumnsOf(MYSQL_RES* result);
+  // Replaces the rows held by at most `limit` further rows of the streaming
+  // `result`, keeping the space the earlier ones took. Returns the rows
+  // read; fewer than `limit` when the result has ended or broken off (the
+  // caller checks the connection's error).
+  size_t ReadNextRows(MYSQL_RES* result, size_t limit);
 
   size_t RowCount() const { return row_count_; }
   size_t ColumnCount() const { return columns_.size(); }
@@ -61,6 +70,8 @@ class QueryResult {
 
   static Kind KindOf(TFieldType type);
   static void Append(ColumnValues& column, const char* text, unsigned long length);
+  // Appends rows of `result` until it ends or `limit` rows are read.
+  void AppendRows(MYSQL_RES* result, size_t limit);
 
   std::vector<ColumnValues> columns_;
   size_t row_count_ = 0;

@@ -204,6 +204,51 @@ TEST_F(QueryTest, WalksTheRowsBothWaysAndJumpsToAnyRow) {
   EXPECT_THROW(query.GotoRow(4), EDatabaseError);
 }
 
+TEST_F(QueryTest, UniDirectionalQueryReadsALongResultOnceBatchByBatch) {
+  const int rows = 2 * static_cast<int>(QueryStream::kBatchRows) + 5;
+  TServerQuery query(db_);
+  query.SetText("select cast(seq as signed) as n, concat('r', seq) as name from seq_1_to_" + std::to_string(rows));
+  query.SetUniDirectional(true);
+  query.Open();
+  EXPECT_THROW(query.SetUniDirectional(false), EDatabaseError);
+  EXPECT_EQ(query.RecordCount(), -1);
+  EXPECT_EQ(query.RowCount(), 0);  // no rows at random while streaming
+  int expected = 0;
+  int wrong = 0;
+  for (query.First(); !query.Eof(); query.Next()) {
+    ++expected;
+    if (query.Fields()[0].AsInteger() != expected || query.Fields()[1].AsString() != "r" + std::to_string(expected))
+      ++wrong;
+  }
+  EXPECT_EQ(expected, rows);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_THROW(query.First(), EDatabaseError);  // the first batch is gone
+  EXPECT_THROW(query.Last(), EDatabaseError);
+  query.Close();
+  EXPECT_EQ(db_.Query("select 1").RowCount(), 1u);  // the session takes statements again
+
+  // Closed half-way, the rest is dropped and the session is free as well.
+  query.Open();
+  query.MoveBy(static_cast<int>(QueryStream::kBatchRows) + 10);
+  EXPECT_EQ(query.Fields()[0].AsInteger(), static_cast<int>(QueryStream::kBatchRows) + 11);
+  query.Close();
+  EXPECT_EQ(db_.Query("select 2").Integer(0, 0), 2);
+}
+
+TEST_F(QueryTest, UniDirectionalQueryWithinOneBatchGoesBackToItsFirstRow) {
+  TServerQuery query(db_);
+  query.SetText("select partie, mnozstvi from lots order by id");
+  query.SetUniDirectional(true);
+  query.Open();
+  std::string seen;
+  for (int pass = 0; pass < 2; ++pass)
+    for (query.First(); !query.Eof(); query.Next()) seen += query.FieldByName("partie").AsString();
+  EXPECT_EQ(seen, "A1B2C3D4A1B2C3D4");
+  EXPECT_TRUE(query.FieldByName("mnozstvi").IsNull());  // the last row stays current at the end
+  query.Prior();
+  EXPECT_EQ(query.FieldByName("partie").AsString(), "C3");
+}
+
 TEST_F(QueryTest, IsReadOnly) {
   TServerQuery query(db_);
   query.SetText("select * from lots");

@@ -187,6 +187,55 @@ TEST_F(UpdaterExportTest, AStampTheFullDiskRefusesIsReportedAndTheIniStaysWhole)
   EXPECT_FALSE(std::filesystem::exists("data/~adresar.dbf"));
 }
 
+// The rows are written while the server still sends the next ones; the
+// server ends the export's statement, or its whole session, after the first
+// row: the copy fails as a failed write does and the old file stays.
+TEST_F(UpdaterExportTest, AResultBrokenOffOnTheWayFailsTheCopyAndKeepsTheOldFile) {
+  db_.Execute("DROP TABLE druh");
+  db_.Execute("CREATE TABLE druh (id INT PRIMARY KEY, kod INT, nazev VARCHAR(100)) DEFAULT CHARSET cp1250");
+  // More rows than the sockets buffer, so that rows are still to come when
+  // the server ends the statement.
+  db_.Execute("INSERT INTO druh SELECT seq, seq % 1000, CONCAT(MD5(seq), MD5(seq + 1), MD5(seq + 2)) "
+              "FROM seq_1_to_300000");
+  std::filesystem::create_directory("data");
+  for (const std::string kill : {"KILL QUERY ", "KILL CONNECTION "}) {
+    SCOPED_TRACE(kill);
+    WriteFile("data/druh.dbf", "the old file");
+    EnsureConnected(db_);
+    TServerConnection admin;
+    admin.Settings() = settings_;
+    admin.Connect();
+    const std::string statement = kill + std::to_string(db_.ServerThreadId());
+    int rows_seen = 0;
+    action_->progress = [&](int done, int) {
+      if (done == 1) admin.Execute(statement);
+      rows_seen = done;
+    };
+    messages_.clear();
+    exportTable(*action_, "druh", false, false);
+    EXPECT_LT(rows_seen, 300000);
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(Win1250ToUtf8(messages_[0].first),
+              "Číselník DRUH nelze aktualizovat. Soubor data/druh.dbf se nepodařilo zapsat, jeho dosavadní "
+              "obsah zůstal beze změny.");
+    EXPECT_EQ(messages_[0].second, MessageIcon::Stop);
+    EXPECT_EQ(ReadFile("data/druh.dbf"), "the old file");
+    EXPECT_FALSE(std::filesystem::exists("data/~druh.dbf"));
+  }
+}
+
+// The row count is not known before the last row arrives: the progress
+// hears the rows written so far and no total.
+TEST_F(UpdaterExportTest, ProgressCountsTheRowsWithoutATotal) {
+  std::vector<std::pair<int, int>> heard;
+  action_->progress = [&](int done, int total_rows) { heard.emplace_back(done, total_rows); };
+  exportTable(*action_, "cenik", false, false);
+  const qsizetype prices = ReadDbf("data/cenik.dbf").records.size();
+  ASSERT_GT(prices, 1);
+  ASSERT_EQ(static_cast<qsizetype>(heard.size()), prices);
+  for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], std::make_pair(static_cast<int>(i) + 1, -1)) << i;
+}
+
 TEST_F(UpdaterExportTest, UnsignedIntCannotBeStoredAndTheOldFileStays) {
   db_.Execute("DROP TABLE druh");
   db_.Execute("CREATE TABLE druh (id INT PRIMARY KEY, kod INT UNSIGNED, nazev VARCHAR(30))");

@@ -9,8 +9,11 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 #include <filesystem>
 
@@ -231,6 +234,22 @@ TEST_F(UpdaterFormTest, ButtonWithoutATableAndTheMessageCaption) {
   });
   form.messages.ShowMessage(&form, "Zkouska", MessageIcon::Information);
   EXPECT_EQ(title, "Aktualizace DBF z SQL");
+}
+
+// A copy whose row count is not known yet shows the rows so far and a bar
+// without an end; with a count, the bar and "n z total".
+TEST(ProgressWindowTest, CountsTheRowsWithOrWithoutATotal) {
+  TestApplication();
+  ProgressWindow window;
+  window.showNow();
+  QThread::msleep(60);  // past the pause between paints
+  window.showProgress(1234, -1);
+  EXPECT_EQ(window.rowsLabel->text().toStdString(), "Zkopírováno řádků: 1234");
+  EXPECT_EQ(window.progressBar->maximum(), 0);
+  window.showProgress(40, 40);  // the last row always shows
+  EXPECT_EQ(window.rowsLabel->text().toStdString(), "Zkopírováno řádků: 40 z 40");
+  EXPECT_EQ(window.progressBar->maximum(), 40);
+  EXPECT_EQ(window.progressBar->value(), 40);
 }
 
 }  // namespace

@@ -23,40 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Values that go in through the table handle once the rows are there; row i
-// of `source` is record i + 1 of the new file.
-// - TIME columns as the server writes them ("hh:mm:ss", "-hh:mm:ss", more
-//   than 24 hours kept): a time field holds only a time of day, so the
-//   values come from the source's rows, not from the file.
-// - Memo texts: the row copy has stored them already; they are written once
-//   more because the exported memo files have always had that layout (the
-//   copy's blocks stay unused), and other readers of them are not to see a
-//   different file.
-void writeUncopiedValues(TDsDbfTable& dbf, TDataSet& source, const std::vector<int>& memo_fields,
-                         const std::vector<int>& time_fields) {
-  if (memo_fields.empty() && time_fields.empty()) return;
-  TDbfHandle* handle = dbf.Handle();
-  std::vector<char> image(handle->GetRecordSize());
-  int32_t record = 0;
-  for (source.First(); !source.Eof(); source.Next()) {
-    ++record;
-    CheckDbfCode(SetPosition(handle, record));
-    CheckDbfCode(ReadCurrent(handle, image.data(), nullptr));
-    for (int index : memo_fields) {
-      const std::string text = source.Fields()[index].AsString();
-      if (text.empty()) continue;
-      CheckDbfCode(WriteBlob(handle, image.data(), index + 1, 0, text.data(), static_cast<uint32_t>(text.size())));
-    }
-    for (int index : time_fields) {
-      const Variant time = source.Fields()[index].AsVariant();
-      if (time.IsNull()) continue;
-      const std::string text = serverTimeText(time.ToDateTime());
-      CheckDbfCode(SetFieldValue(handle, index + 1, image.data(), text.c_str()));
-    }
-    CheckDbfCode(UpdateRecord(handle, image.data()));
-  }
-}
-
 // The indices of the fields of `dataset` whose type is one of `types`.
 std::vector<int> fieldsOfType(const TDataSet& dataset, std::initializer_list<TFieldType> types) {
   std::vector<int> indices;
@@ -67,6 +33,61 @@ std::vector<int> fieldsOfType(const TDataSet& dataset, std::initializer_list<TFi
   }
   return indices;
 }
+
+// Values that go in through the table handle once the rows are there; row i
+// of the source is record i + 1 of the new file.
+// - TIME columns as the server writes them ("hh:mm:ss", "-hh:mm:ss", more
+//   than 24 hours kept): a time field holds only a time of day, so the
+//   values come from the source's rows, not from the file.
+// - Memo texts: the row copy has stored them already; they are written once
+//   more because the exported memo files have always had that layout (the
+//   copy's blocks stay unused), and other readers of them are not to see a
+//   different file.
+// They are taken from each row while it is copied, since a source read as
+// the server sends it cannot go back to its first row.
+class UncopiedValues {
+ public:
+  UncopiedValues(const TDataSet& source, const TDsDbfTable& dbf)
+      : memo_fields_(fieldsOfType(dbf, {ftMemo, ftBlob})), time_fields_(fieldsOfType(source, {ftTime})) {}
+
+  // Keeps the values of the row `source` is on.
+  void take(const TDataSet& source) {
+    if (memo_fields_.empty() && time_fields_.empty()) return;
+    for (int index : memo_fields_) texts_.push_back(source.Fields()[index].AsString());
+    for (int index : time_fields_) times_.push_back(source.Fields()[index].AsVariant());
+    ++rows_;
+  }
+
+  void write(TDsDbfTable& dbf) const {
+    if (rows_ == 0) return;
+    TDbfHandle* handle = dbf.Handle();
+    std::vector<char> image(handle->GetRecordSize());
+    for (size_t row = 0; row < rows_; ++row) {
+      CheckDbfCode(SetPosition(handle, static_cast<int32_t>(row + 1)));
+      CheckDbfCode(ReadCurrent(handle, image.data(), nullptr));
+      for (size_t i = 0; i < memo_fields_.size(); ++i) {
+        const std::string& text = texts_[row * memo_fields_.size() + i];
+        if (text.empty()) continue;
+        CheckDbfCode(
+            WriteBlob(handle, image.data(), memo_fields_[i] + 1, 0, text.data(), static_cast<uint32_t>(text.size())));
+      }
+      for (size_t i = 0; i < time_fields_.size(); ++i) {
+        const Variant& time = times_[row * time_fields_.size() + i];
+        if (time.IsNull()) continue;
+        const std::string text = serverTimeText(time.ToDateTime());
+        CheckDbfCode(SetFieldValue(handle, time_fields_[i] + 1, image.data(), text.c_str()));
+      }
+      CheckDbfCode(UpdateRecord(handle, image.data()));
+    }
+  }
+
+ private:
+  std::vector<int> memo_fields_;
+  std::vector<int> time_fields_;
+  std::vector<std::string> texts_;  // each row's memo texts in field order
+  std::vector<Variant> times_;      // each row's TIME values in field order
+  size_t rows_ = 0;
+};
 
 }  // namespace
 
@@ -125,10 +146,12 @@ void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::strin
     dbf.CreateTable();
     dbf.Open();
     const int total = source.RecordCount();
+    UncopiedValues uncopied(source, dbf);
     dbf.AppendRowsOf(source, /*by_name=*/false, [&](int32_t done) {
+      uncopied.take(source);
       if (on_progress) on_progress(done, total);
     });
-    writeUncopiedValues(dbf, source, fieldsOfType(dbf, {ftMemo, ftBlob}), fieldsOfType(source, {ftTime}));
+    uncopied.write(dbf);
     dbf.Close();
   } catch (const std::exception&) {
     dbf.Close();

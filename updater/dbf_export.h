@@ -13,7 +13,8 @@ class TDataSet;
 class TDsDatabase;
 class TFieldDefs;
 
-// Called after each row written: rows written so far, rows in all.
+// Called after each row written: rows written so far, rows in all (-1 when
+// the source does not know its count before its last row).
 using CopyProgress = std::function<void(int done, int total_rows)>;
 
 // The longest text a DBF character field holds.
@@ -37,9 +38,10 @@ bool tableFileOpens(TDsDatabase& folder, const std::string& table_name);
 // "<tabulka>.dbf" of `target_folder` (code page ascii_ANSI, so the
 // Windows-1250 bytes are stored as they come), each value as a field write
 // would store it. The rows go by position, so a column whose name the file
-// cuts to 10 characters keeps its values. The rows are read twice when the
-// file has memo or TIME fields, so `source` must be able to go back to its
-// first row; it is left open.
+// cuts to 10 characters keeps its values. The rows are read once, from the
+// first, so `source` may be a unidirectional query; it is left open. A
+// failure to read a row (a link that breaks off) fails the copy as a failed
+// write does.
 //
 // TIME values are written as serverTimeText of the source's values. The
 // file is written as an unfinished copy beside the old one and swapped in

@@ -57,10 +57,17 @@ void ProgressWindow::showNow() {
 }
 
 void ProgressWindow::showProgress(int done, int total_rows) {
-  if (done < total_rows && since_paint_.elapsed() < kRepaintIntervalMs) return;
-  progressBar->setRange(0, total_rows);
-  progressBar->setValue(done);
-  rowsLabel->setText(QStringLiteral("Zkopírováno řádků: %1 z %2").arg(done).arg(total_rows));
+  if (done != total_rows && since_paint_.elapsed() < kRepaintIntervalMs) return;
+  if (total_rows < 0) {
+    // The count is not known before the last row: the bar runs without an
+    // end and the label counts the rows so far.
+    progressBar->setRange(0, 0);
+    rowsLabel->setText(QStringLiteral("Zkopírováno řádků: %1").arg(done));
+  } else {
+    progressBar->setRange(0, total_rows);
+    progressBar->setValue(done);
+    rowsLabel->setText(QStringLiteral("Zkopírováno řádků: %1 z %2").arg(done).arg(total_rows));
+  }
   QApplication::processEvents();
   since_paint_.restart();
 }

@@ -26,8 +26,9 @@ class ProgressWindow : public QDialog {
   // Shows the window centred on the screen and paints it at once.
   void showNow();
 
-  // `done` of `total_rows` rows written: moves the bar and the count and, at
-  // most every few hundredths of a second, lets the windows paint.
+  // `done` of `total_rows` rows written (-1 rows when the count is not known
+  // yet): moves the bar and the count and, at most every few hundredths of a
+  // second, lets the windows paint.
   void showProgress(int done, int total_rows);
 
   QLabel* captionLabel;

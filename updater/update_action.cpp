@@ -78,6 +78,9 @@ void exportTable(UpdateAction& a, const std::string& table_name, bool selection_
   }
   TServerQuery source(a.connection);
   source.SetText(exportStatement(a, table_name, selection_only));
+  // The rows are written while the server sends the next ones, and only a
+  // batch of them is held however long the table.
+  source.SetUniDirectional(true);
   source.Open();
   try {
     FormatSettings().ShortDateFormat = kDbfDateFormat;

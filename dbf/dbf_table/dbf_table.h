@@ -97,9 +97,10 @@ class TDsDbfTable : public TDataSet {
   // does, each field paired by CopiedFieldPairs holding what a write of the
   // source field's value would store: texts that the source keeps as bytes
   // go in without a Variant between, memos as their text. `copied` hears
-  // the count after each row. The table must be open and browsing, with
-  // nothing watching new rows (NothingWatchesNewRows); afterwards it is on
-  // its first record. Returns the rows appended.
+  // the count after each row, with `source` still on that row. The table
+  // must be open and browsing, with nothing watching new rows
+  // (NothingWatchesNewRows); afterwards it is on its first record. Returns
+  // the rows appended.
   int32_t AppendRowsOf(TDataSet& source, bool by_name, const std::function<void(int32_t copied)>& copied);
   // Hands `visit` the record image of each record that Next would visit,
   // from the current one to the last, then leaves the table on the last one

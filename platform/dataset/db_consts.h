@@ -14,6 +14,7 @@ inline constexpr char kSDataSetReadOnly[] = "Cannot modify a read-only dataset";
 inline constexpr char kSFieldRequired[] = "Field '%s' must have a value";
 inline constexpr char kSRecordNotFound[] = "Record not found";
 inline constexpr char kSNoDataFound[] = "No data found";
+inline constexpr char kSDataSetUniDirectional[] = "Operation not allowed on a unidirectional dataset";
 inline constexpr char kSDuplicateFieldName[] = "Duplicate field name '%s'";
 inline constexpr char kSFieldAccessError[] = "Cannot access field '%s' as type %s";  // name, type
 inline constexpr char kSFieldTypeMismatch[] = "Type mismatch for field '%s', expecting: %s actual: %s";
