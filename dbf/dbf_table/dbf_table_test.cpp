@@ -107,6 +107,47 @@ TEST_F(DbfTableTest, CreatesAppendsAndReadsBack) {
   EXPECT_EQ(table->FieldDefs()[2].Size(), 0);
 }
 
+// The field-change events a control attached to the table receives.
+class FieldChangeLog : public TDataLink {
+ public:
+  void DataEvent(TDataEvent event, TField* field) override {
+    if (event == deFieldChange) fields.push_back(field->FieldName());
+  }
+  std::vector<std::string> fields;
+};
+
+// Texts go into the record without a Variant; the checks, the validation
+// and the notices of a field write must all still happen.
+TEST_F(DbfTableTest, TextWritesCheckTheFieldAndTellWhoWatches) {
+  auto table = Adresar({{"1", "a", 1}});
+  FieldChangeLog log;
+  log.SetDataSet(table.get());
+  TField& ico = table->FieldByName("ICO");
+  TField& nazev = table->FieldByName("NAZEV");
+  std::vector<std::string> validated, changed;
+  nazev.OnValidate = [&](TField&, const Variant& value) {
+    validated.push_back(value.ToString());
+    if (value.ToString() == "zle") throw EDatabaseError("zla hodnota");
+  };
+  nazev.OnChange = [&](TField& field) { changed.push_back(field.AsString()); };
+  ExpectDatabaseError([&] { ico.SetAsString("2"); }, kSNotEditing);
+  table->Edit();
+  nazev.SetAsString(W("Žluťoučký kůň"));
+  EXPECT_THROW(nazev.SetAsString("zle"), EDatabaseError);
+  ico.SetAsString("123456789");  // longer than the field: cut
+  ico.SetReadOnly(true);
+  ExpectDatabaseError([&] { ico.SetAsString("2"); }, FormatMessage(kSFieldReadOnly, {"ICO"}));
+  EXPECT_TRUE(table->Modified());
+  table->Post();
+  table->Close();
+  table->Open();
+  EXPECT_EQ(Column(*table, "NAZEV"), std::vector<std::string>{W("Žluťoučký kůň")});
+  EXPECT_EQ(Column(*table, "ICO"), std::vector<std::string>{"12345678"});
+  EXPECT_EQ(validated, (std::vector<std::string>{W("Žluťoučký kůň"), "zle"}));
+  EXPECT_EQ(changed, std::vector<std::string>{W("Žluťoučký kůň")});
+  EXPECT_EQ(log.fields, (std::vector<std::string>{"NAZEV", "ICO"}));
+}
+
 TEST_F(DbfTableTest, EditPostsInPlaceAndInsertGoesToTheEnd) {
   auto table = Adresar({{"1", "a", 1}, {"2", "b", 2}, {"3", "c", 3}});
   table->First();

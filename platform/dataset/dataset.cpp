@@ -441,23 +441,13 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
-  if (event == deFieldChange && field) {
-    if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc) {
-      modified_ = true;
-      if (auto_calc_fields_ && calc_fields_size_ > 0 && (state_ == dsEdit || state_ == dsInsert))
-        GetCalcFields(active_buffer_);
-    }
-  }
-  if (disable_count_ > 0) {
-    held_events_ |= 1u << event;
-  } else if (!links_.empty()) {
-    NotifyLinks(event, field);
-  }
-  if (event == deFieldChange && field && field->OnChange) field->OnChange(*field);
+  if (disable_count_ > 0) held_events_ |= 1u << event;
+  else if (!links_.empty()) NotifyLinks(event, field);
 }
 
-// Apart from DataEvent, which runs for every field written: the copy of the
-// link list would otherwise make each of those calls pay for its set-up.
+// Apart from DataEvent, which runs at every step of an append or a post: the
+// copy of the link list would otherwise make each of those calls pay for its
+// set-up.
 void TDataSet::NotifyLinks(TDataEvent event, TField* field) {
   const std::vector<TDataLink*> links = links_;  // a link may detach itself
   for (TDataLink* link : links) link->DataEvent(event, field);

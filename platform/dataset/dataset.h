@@ -306,9 +306,7 @@ class TDataSet {
     CheckOtherFieldWrite(field);
   }
   // Notifies links (and OnChange, recalculation) that a field's value changed.
-  void FieldChanged(TField& field) {
-    if (state_ != dsCalcFields && state_ != dsFilter && state_ != dsNewValue) DataEvent(deFieldChange, &field);
-  }
+  void FieldChanged(TField& field);
   // Calculated-field values in a buffer's calculated-field area.
   bool ReadCalcField(const char* calc_area, const TField& field, Variant& value) const;
   void WriteCalcField(char* calc_area, const TField& field, const Variant& value) const;
@@ -361,8 +359,8 @@ class TDataSet {
   friend class TDataLink;
   void AddLink(TDataLink* link);
   void RemoveLink(TDataLink* link);
-  void NotifyLinks(TDataEvent event, TField* field);
   TRecordBuffer OtherStateBuffer() const;
+  void NotifyLinks(TDataEvent event, TField* field);
   void CheckOtherFieldWrite(const TField& field) const;
 
   TDataSetState state_ = dsInactive;

@@ -147,4 +147,17 @@ void TDataSet::CheckOtherFieldWrite(const TField& field) const {
 
 void TDataSet::SetFieldText(TField& field, const std::string& text) { SetFieldData(field, Variant(text)); }
 
+// Runs for every field written, so the link list is only looked at (in
+// DataEvent) when there is a link to tell or an event to hold back.
+void TDataSet::FieldChanged(TField& field) {
+  if (state_ == dsCalcFields || state_ == dsFilter || state_ == dsNewValue) return;
+  if (field.FieldKind() == fkData || field.FieldKind() == fkInternalCalc) {
+    modified_ = true;
+    if (auto_calc_fields_ && calc_fields_size_ > 0 && (state_ == dsEdit || state_ == dsInsert))
+      GetCalcFields(active_buffer_);
+  }
+  if (disable_count_ > 0 || !links_.empty()) DataEvent(deFieldChange, &field);
+  if (field.OnChange) field.OnChange(field);
+}
+
 }  // namespace zarn
