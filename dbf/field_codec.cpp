@@ -136,11 +136,13 @@ enum class PlainNumber : uint8_t {
 // The common shape of a number field through the lanes: kOther when the
 // lanes decline it, so that the byte pass reads it.
 [[gnu::always_inline]] inline PlainNumber ReadDecimalByLanes(FieldBytes field, double* value) {
-  if (field.length < 1) return PlainNumber::kOther;
   // The lanes hold the field's last 16 bytes; anything before them must be
-  // padding.
-  const int before_lane = field.length - field_lanes::kDecimalLane;
-  if (before_lane > 0 && LeadingSpaces(field.data, before_lane) != before_lane) return PlainNumber::kOther;
+  // padding. The common lengths need neither test.
+  if (!field_lanes::HasMidLength(field.length)) {
+    if (field.length < 1) return PlainNumber::kOther;
+    const int before_lane = field.length - field_lanes::kDecimalLane;
+    if (before_lane > 0 && LeadingSpaces(field.data, before_lane) != before_lane) return PlainNumber::kOther;
+  }
   field_lanes::LaneDecimal decimal;
   switch (field_lanes::ReadDecimal(field.data, field.length, &decimal)) {
     case field_lanes::LaneVerdict::kBlank: return PlainNumber::kBlank;

@@ -75,6 +75,10 @@ enum class LaneVerdict : uint8_t { kDecimal, kBlank, kDeclined };
 // Bytes of a field's end that ReadDecimal reads.
 constexpr int kDecimalLane = 16;
 
+// True for 9 to 15 bytes, the common lengths of number fields: their
+// lane is two overlapping 8-byte loads.
+inline bool HasMidLength(int n) { return static_cast<unsigned>(n - 9) < 7; }
+
 #if defined(ZARN_FIELD_LANES)
 
 // Longest text field copied through the lanes; the bit masks below have one
@@ -144,11 +148,15 @@ inline int CopyText(const char* p, int n, char* out) {
 // The last 16 bytes of a field of n >= 1 bytes, with spaces in front when
 // the field is shorter.
 inline __m128i RightAlignedLane(const char* p, int n) {
-  if (n >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
   uint64_t low = kEightSpaces, high;
-  if (n >= 8) {
+  // Most number fields are 9 to 15 bytes long: their case is tested first.
+  if (HasMidLength(n)) {
     high = Load64(p + n - 8);
-    if (n > 8) low = (Load64(p) << (8 * (16 - n))) | (kEightSpaces >> (8 * (n - 8)));
+    low = (Load64(p) << (8 * (16 - n))) | (kEightSpaces >> (8 * (n - 8)));
+  } else if (n >= 16) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+  } else if (n == 8) {
+    high = Load64(p);
   } else if (n >= 4) {
     const uint64_t head = (static_cast<uint64_t>(Load32(p)) << (8 * (8 - n))) | (kEightSpaces >> (8 * n));
     high = (static_cast<uint64_t>(Load32(p + n - 4)) << 32) | (head & 0xFFFFFFFFull);
