@@ -136,11 +136,13 @@ enum class PlainNumber : uint8_t {
 // The common shape of a number field through the lanes: kOther when the
 // lanes decline it, so that the byte pass reads it.
 [[gnu::always_inline]] inline PlainNumber ReadDecimalByLanes(FieldBytes field, double* value) {
-  if (field.length < 1) return PlainNumber::kOther;
   // The lanes hold the field's last 16 bytes; anything before them must be
-  // padding.
-  const int before_lane = field.length - field_lanes::kDecimalLane;
-  if (before_lane > 0 && LeadingSpaces(field.data, before_lane) != before_lane) return PlainNumber::kOther;
+  // padding. The common lengths need neither test.
+  if (!field_lanes::HasMidLength(field.length)) {
+    if (field.length < 1) return PlainNumber::kOther;
+    const int before_lane = field.length - field_lanes::kDecimalLane;
+    if (before_lane > 0 && LeadingSpaces(field.data, before_lane) != before_lane) return PlainNumber::kOther;
+  }
   field_lanes::LaneDecimal decimal;
   switch (field_lanes::ReadDecimal(field.data, field.length, &decimal)) {
     case field_lanes::LaneVerdict::kBlank: return PlainNumber::kBlank;
@@ -186,48 +188,55 @@ void Translate(char* text, int n, const uint8_t* read_table) {
   return n != 0 || LengthWithoutTrailingSpaces(field) != 0;
 }
 
-// Days before the first of each month and the month lengths, in common
-// and leap years. Dates are checked and counted by these tables rather than
-// through the platform's date encoding, which costs a conversion to and from
-// a floating date for every date field read.
-constexpr int16_t kDaysBeforeMonth[2][13] = {
-    {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
-    {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
-constexpr int8_t kDaysInMonth[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-                                        {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+// Days before the first of each month and the month lengths, in common and
+// leap years, indexed by the month's low four bits so that any month number
+// reads inside the tables (months 0 and 13 to 15 have no days). Dates are
+// checked and counted by these tables rather than through the platform's
+// date encoding, which costs a conversion to and from a floating date.
+constexpr int16_t kDaysBeforeMonth[2][16] = {
+    {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 0, 0, 0},
+    {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 0, 0, 0}};
+constexpr uint8_t kDaysInMonth[2][16] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0},
+                                         {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0}};
 
-// The day number (1 = 1 January of year 1, proleptic Gregorian) of a date
-// of the years 1 to 9999, or 0 when there is no such date. Unsigned
-// arithmetic and one division by 100 per year keep it short, and the leap
-// rule is computed without short-circuit: which years are leap is up to the
-// data, and a branch on it is mispredicted a quarter of the time.
-constexpr int32_t DayNumberOfDate(int year, int month, int day) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return 0;
-  const unsigned y = static_cast<unsigned>(year);
-  const unsigned centuries = y / 100;
-  const int leap = ((y % 4 == 0) & ((y != centuries * 100) | (centuries % 4 == 0))) ? 1 : 0;
-  if (day > kDaysInMonth[leap][month]) return 0;
-  const unsigned before = y - 1;
-  const unsigned centuries_before = before / 100;
-  return static_cast<int32_t>(365 * before + before / 4 - centuries_before + centuries_before / 4 +
-                              static_cast<unsigned>(kDaysBeforeMonth[leap][month]) + static_cast<unsigned>(day));
+// The day number (1 = 1 January of year 1, proleptic Gregorian) of the date
+// in year century * 100 + year_of_century (each 0 to 99), or 0 when there is
+// no such date: year 0, a month outside 1 to 12, a day outside the month.
+// With the year split so, nothing needs a division: of the years 1 to y,
+// 25 * century + year_of_century / 4 are divisible by 4, century by 100 and
+// century / 4 by 400. The checks are joined without short-circuit, so a
+// valid date costs one branch whatever the data.
+constexpr int32_t DayNumberOfDate(unsigned century, unsigned year_of_century, unsigned month, unsigned day) {
+  const unsigned leap = ((year_of_century % 4 == 0) & ((year_of_century != 0) | (century % 4 == 0))) ? 1 : 0;
+  const unsigned m = month & 15;
+  const bool valid = ((century | year_of_century) != 0) & (month - 1 < 12) & (day - 1 < kDaysInMonth[leap][m]);
+  if (!valid) return 0;
+  const unsigned years_before = century * 100 + year_of_century - 1;
+  const unsigned leap_days_through_year = 24 * century + century / 4 + year_of_century / 4;
+  return static_cast<int32_t>(365 * years_before + leap_days_through_year - leap +
+                              static_cast<unsigned>(kDaysBeforeMonth[leap][m]) + day);
 }
-static_assert(DayNumberOfDate(1899, 12, 30) == kDayNumberOfDateZero);
+static_assert(DayNumberOfDate(0, 1, 1, 1) == 1);
+static_assert(DayNumberOfDate(18, 99, 12, 30) == kDayNumberOfDateZero);
 
-// Digits "yyyymmdd" to a day number. Eight digits, the stored form of every
-// date, are taken a word at a time; anything else goes through the engine's
-// 16-bit arithmetic on the digit values. An impossible date gives 0.
-int32_t DecodeDateDigits(const char* p) {
-  const uint64_t word = field_lanes::Load64(p);
-  if (field_lanes::AllDigits(word)) {
-    const field_lanes::DateDigits date = field_lanes::DateOfDigitWord(word);
-    return DayNumberOfDate(date.year, date.month, date.day);
-  }
+// Eight digits "yyyymmdd", the stored form of every date, to a day number;
+// 0 for an impossible date.
+int32_t DayNumberOfDigitWord(uint64_t word) {
+  const field_lanes::DateDigits date = field_lanes::DateOfDigitWord(word);
+  return DayNumberOfDate(date.century, date.year_of_century, date.month, date.day);
+}
+
+// Date bytes that are not all digits. Each byte counts as its code less that
+// of "0", in the engine's 16-bit arithmetic, as such dates have always been
+// read; a result that is no date gives 0.
+[[gnu::noinline]] int32_t DayNumberOfOtherBytes(const char* p) {
   auto digit = [p](int k) { return static_cast<int>(p[k]) - '0'; };
-  int16_t year = static_cast<int16_t>(1000 * digit(0) + 100 * digit(1) + 10 * digit(2) + digit(3));
-  int16_t month = static_cast<int16_t>(10 * digit(4) + digit(5));
-  int16_t day = static_cast<int16_t>(10 * digit(6) + digit(7));
-  return DayNumberOfDate(year, month, day);
+  const auto year = static_cast<int16_t>(1000 * digit(0) + 100 * digit(1) + 10 * digit(2) + digit(3));
+  const auto month = static_cast<int16_t>(10 * digit(4) + digit(5));
+  const auto day = static_cast<int16_t>(10 * digit(6) + digit(7));
+  if (year < 1 || year > 9999) return 0;
+  const auto y = static_cast<unsigned>(year);
+  return DayNumberOfDate(y / 100, y % 100, static_cast<unsigned>(month), static_cast<unsigned>(day));
 }
 
 namespace {
@@ -309,9 +318,19 @@ bool DecodeNumberField(FieldBytes field, const uint8_t* /*read_table*/, void* va
   return kind == PlainNumber::kExact;
 }
 
+// A field of eight digits is not null and needs no padding scan; others
+// are null when all spaces.
 bool DecodeDateField(FieldBytes field, const uint8_t* /*read_table*/, void* value) {
-  if (field.length < 8 || LengthWithoutTrailingSpaces(field) == 0) return false;
-  if (value != nullptr) *static_cast<int32_t*>(value) = DecodeDateDigits(field.data);
+  if (field.length < 8) return false;
+  const uint64_t word = field_lanes::Load64(field.data);
+  int32_t day_number;
+  if (field_lanes::AllDigits(word)) [[likely]] {
+    day_number = DayNumberOfDigitWord(word);
+  } else {
+    if (LengthWithoutTrailingSpaces(field) == 0) return false;
+    day_number = DayNumberOfOtherBytes(field.data);
+  }
+  if (value != nullptr) *static_cast<int32_t*>(value) = day_number;
   return true;
 }
 

@@ -4,12 +4,16 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+using namespace std::literals;
 
 namespace zarn {
 namespace {
@@ -231,6 +235,143 @@ TEST(NumberText, GeneratedDecimalsReadAsTheGeneralParser) {
     }
     ExpectReadsAsReference(text);
   }
+}
+
+// A fixed pseudo-random sequence for the generated fields below.
+class Sequence {
+ public:
+  uint64_t Next(uint64_t bound) {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return (state_ >> 33) % bound;
+  }
+  char Pick(std::string_view alphabet) { return alphabet[Next(alphabet.size())]; }
+
+ private:
+  uint64_t state_ = 0x2545F4914F6CDD1Dull;
+};
+
+// What a number field reads as, by the plain rule: null when it holds
+// spaces alone, else its text up to the first zero byte, without padding,
+// as the general parser reads it, and 0 when that parser does not take it
+// whole.
+struct NumberReading {
+  bool not_null;
+  double value;
+};
+NumberReading ReferenceNumberField(const std::string& field) {
+  const std::string text = field.substr(0, field.find('\0'));
+  const size_t first = text.find_first_not_of(' ');
+  const std::string trimmed = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return {field.find_first_not_of(' ') != std::string::npos, Reference(trimmed).value_or(0)};
+}
+
+// Whole fields of 1 to 24 bytes, as other writers and damaged files leave
+// them: right- and left-aligned decimals, signs, exponents, "*" overflow
+// marks, inner spaces, zero bytes and stray letters, padded to the field.
+// Every one must read as the reference reads it, to the bit.
+TEST(NumberText, GeneratedFieldsReadAsTheReference) {
+  Sequence random;
+  int decimals_seen = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const int length = 1 + static_cast<int>(random.Next(24));
+    std::string body;
+    if (random.Next(2) == 0) {
+      // A plain decimal, perhaps with one odd byte somewhere.
+      if (random.Next(3) == 0) body += '-';
+      const int digits = static_cast<int>(random.Next(19));
+      const int point = static_cast<int>(random.Next(static_cast<uint64_t>(digits) + 2));
+      for (int k = 0; k < digits; ++k) {
+        if (k == point) body += '.';
+        body += random.Pick("0123456789");
+      }
+      if (!body.empty() && random.Next(4) == 0) body[random.Next(body.size())] = random.Pick("- .eE+*x\0"sv);
+    } else {
+      const int n = static_cast<int>(random.Next(static_cast<uint64_t>(length) + 1));
+      for (int k = 0; k < n; ++k) body += random.Pick("0123456789012345678901234.-- eE+*\0x"sv);
+    }
+    body = body.substr(0, static_cast<size_t>(length));
+    const size_t padding = static_cast<size_t>(length) - body.size();
+    const size_t left = random.Next(4) == 0 ? random.Next(padding + 1) : padding;
+    const std::string field = std::string(left, ' ') + body + std::string(padding - left, ' ');
+    const NumberReading expected = ReferenceNumberField(field);
+    double decoded = -1;
+    ASSERT_EQ(DecodeField(FieldRule::kNumber, Bytes(field), nullptr, &decoded), expected.not_null) << '"' << field << '"';
+    ASSERT_EQ(Bits(decoded), Bits(expected.value)) << '"' << field << '"';
+    ASSERT_EQ(DecodeField(FieldRule::kNumber, Bytes(field), nullptr, nullptr), expected.not_null) << '"' << field << '"';
+    if (expected.value != std::trunc(expected.value)) ++decimals_seen;
+  }
+  // The generator must reach the fractional values the lanes read.
+  EXPECT_GT(decimals_seen, 20000);
+}
+
+// Day number (1 = 1 January of year 1) of a date by the proleptic Gregorian
+// civil-date formula counted from 1 March of year 0, with months and days
+// checked by the leap rule; 0 when there is no such date.
+int32_t ReferenceDayNumber(int year, int month, int day) {
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const int month_length = month == 2 ? (leap ? 29 : 28) : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > month_length) return 0;
+  const int y = month <= 2 ? year - 1 : year;
+  const int day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const int day_of_era = y % 400 * 365 + y % 400 / 4 - y % 400 / 100 + day_of_year;
+  constexpr int kDaysFromMarchOfYear0 = 306;  // 1 March of year 0 to 1 January of year 1
+  return y / 400 * 146097 + day_of_era - kDaysFromMarchOfYear0 + 1;
+}
+
+// What a date field reads as: null when shorter than eight bytes or all
+// spaces, else its first eight bytes as year, month and day, each byte
+// counting as its code less that of "0" in 16-bit arithmetic.
+struct DateReading {
+  bool not_null;
+  int32_t day_number;
+};
+DateReading ReferenceDateField(const std::string& field) {
+  if (field.size() < 8 || field.find_first_not_of(' ') == std::string::npos) return {false, 0};
+  auto digit = [&field](int k) { return static_cast<int>(field[static_cast<size_t>(k)]) - '0'; };
+  const auto year = static_cast<int16_t>(1000 * digit(0) + 100 * digit(1) + 10 * digit(2) + digit(3));
+  const auto month = static_cast<int16_t>(10 * digit(4) + digit(5));
+  const auto day = static_cast<int16_t>(10 * digit(6) + digit(7));
+  return {true, ReferenceDayNumber(year, month, day)};
+}
+
+TEST(FieldCodec, GeneratedDateFieldsReadAsTheCivilCalendar) {
+  EXPECT_EQ(ReferenceDayNumber(1, 1, 1), 1);
+  EXPECT_EQ(ReferenceDayNumber(1899, 12, 30), kDayNumberOfDateZero);
+  Sequence random;
+  int valid_seen = 0, odd_seen = 0;
+  auto expect_date = [&](const std::string& field) {
+    const DateReading expected = ReferenceDateField(field);
+    int32_t got = -1;
+    ASSERT_EQ(DecodeField(FieldRule::kDate, Bytes(field), nullptr, &got), expected.not_null) << '"' << field << '"';
+    ASSERT_EQ(got, expected.not_null ? expected.day_number : -1) << '"' << field << '"';
+    ASSERT_EQ(DecodeField(FieldRule::kDate, Bytes(field), nullptr, nullptr), expected.not_null) << '"' << field << '"';
+    valid_seen += expected.day_number != 0;
+    odd_seen += expected.day_number != 0 && field.substr(0, 8).find_first_not_of("0123456789") != std::string::npos;
+  };
+  for (int i = 0; i < 300000; ++i) {
+    std::string field;
+    const int year = static_cast<int>(random.Next(10000));
+    const int month = static_cast<int>(random.Next(16));
+    const int day = static_cast<int>(random.Next(34));
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d%02d%02d", year, month, day);
+    field = digits;
+    // Odd bytes next to digits: "/" and ":" count as -1 and 10, so they can
+    // still make a date; others as what their code says.
+    if (random.Next(3) == 0) field[random.Next(8)] = random.Pick("/: a\xFF\x80\0"sv);
+    if (random.Next(8) == 0) {
+      const char tail = random.Pick(" 9");
+      field += std::string(random.Next(4), tail);
+    }
+    if (random.Next(16) == 0) field.resize(random.Next(8));
+    expect_date(field);
+  }
+  for (const std::string& field : {"        "s, "         "s, "    "s, "20240229  "s, "        x"s, " 2024022"s, "2024022 "s,
+                                   std::string(8, '\0'), "0000:::/"s, "19000229"s, "20000229"s, "99991231"s, "00010101"s})
+    expect_date(field);
+  // The generator must reach the dates themselves and the odd ones.
+  EXPECT_GT(valid_seen, 100000);
+  EXPECT_GT(odd_seen, 1000);
 }
 
 // What a text field reads as: up to its first zero byte, trailing spaces

@@ -48,16 +48,17 @@ inline bool AllDigits(uint64_t word) {
          ((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == kEightZeroDigits;
 }
 
-// "yyyymmdd" of eight digits as year, month and day: after pairing, bytes
-// 0, 2, 4 and 6 hold the two halves of the year, the month and the day.
+// "yyyymmdd" of eight digits as the year's century and year within it, the
+// month and the day: after pairing, bytes 0, 2, 4 and 6 hold them. The
+// calendar needs the year's hundreds apart anyway, so they are not joined.
 struct DateDigits {
-  int year, month, day;
+  unsigned century, year_of_century, month, day;
 };
 inline DateDigits DateOfDigitWord(uint64_t word) {
   uint64_t pairs = word - kEightZeroDigits;
   pairs = pairs * 10 + (pairs >> 8);
-  return {static_cast<int>(pairs & 0xFF) * 100 + static_cast<int>((pairs >> 16) & 0xFF),
-          static_cast<int>((pairs >> 32) & 0xFF), static_cast<int>((pairs >> 48) & 0xFF)};
+  return {static_cast<unsigned>(pairs & 0xFF), static_cast<unsigned>((pairs >> 16) & 0xFF),
+          static_cast<unsigned>((pairs >> 32) & 0xFF), static_cast<unsigned>((pairs >> 48) & 0xFF)};
 }
 
 // A plain decimal read from a right-aligned field: its digits as one
@@ -73,6 +74,10 @@ enum class LaneVerdict : uint8_t { kDecimal, kBlank, kDeclined };
 
 // Bytes of a field's end that ReadDecimal reads.
 constexpr int kDecimalLane = 16;
+
+// True for 9 to 15 bytes, the common lengths of number fields: their
+// lane is two overlapping 8-byte loads.
+inline bool HasMidLength(int n) { return static_cast<unsigned>(n - 9) < 7; }
 
 #if defined(ZARN_FIELD_LANES)
 
@@ -143,11 +148,15 @@ inline int CopyText(const char* p, int n, char* out) {
 // The last 16 bytes of a field of n >= 1 bytes, with spaces in front when
 // the field is shorter.
 inline __m128i RightAlignedLane(const char* p, int n) {
-  if (n >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
   uint64_t low = kEightSpaces, high;
-  if (n >= 8) {
+  // Most number fields are 9 to 15 bytes long: their case is tested first.
+  if (HasMidLength(n)) {
     high = Load64(p + n - 8);
-    if (n > 8) low = (Load64(p) << (8 * (16 - n))) | (kEightSpaces >> (8 * (n - 8)));
+    low = (Load64(p) << (8 * (16 - n))) | (kEightSpaces >> (8 * (n - 8)));
+  } else if (n >= 16) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+  } else if (n == 8) {
+    high = Load64(p);
   } else if (n >= 4) {
     const uint64_t head = (static_cast<uint64_t>(Load32(p)) << (8 * (8 - n))) | (kEightSpaces >> (8 * n));
     high = (static_cast<uint64_t>(Load32(p + n - 4)) << 32) | (head & 0xFFFFFFFFull);
@@ -160,8 +169,17 @@ inline __m128i RightAlignedLane(const char* p, int n) {
   return _mm_set_epi64x(static_cast<int64_t>(high), static_cast<int64_t>(low));
 }
 
-// 0, 1, ... 15 in the bytes of a lane.
-inline __m128i ByteIndexes() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
+// Row k has all bits set in bytes 0 to k - 1 of a lane; row 16 is the
+// one for a lane without a point, which moves no digit.
+struct BytesBeforeTable {
+  alignas(16) int8_t rows[17][16];
+};
+constexpr BytesBeforeTable kBytesBefore = [] {
+  BytesBeforeTable t{};
+  for (int k = 0; k < 16; ++k)
+    for (int i = 0; i < k; ++i) t.rows[k][i] = -1;
+  return t;
+}();
 
 // Sixteen digit values (0 to 9, one per byte, byte 0 the most significant)
 // as one number: neighbouring digits, then pairs, then groups of four
@@ -184,29 +202,29 @@ inline LaneVerdict ReadDecimalLane(__m128i lane, LaneDecimal* out) {
   const __m128i offsets = _mm_sub_epi8(lane, _mm_set1_epi8('0'));
   const __m128i is_digit = _mm_cmpeq_epi8(_mm_subs_epu8(offsets, _mm_set1_epi8(9)), _mm_setzero_si128());
   const uint32_t digits = static_cast<uint32_t>(_mm_movemask_epi8(is_digit));
-  const uint32_t spaces = EqualMask(lane, ' ');
+  const uint32_t text = EqualMask(lane, ' ') ^ 0xFFFF;
   const uint32_t points = EqualMask(lane, '.');
   const uint32_t minus = EqualMask(lane, '-');
-  if (spaces == 0xFFFF) return LaneVerdict::kBlank;
-  // The spaces and the sign make a run from byte 0 with the sign last; the
-  // other bytes are digits and at most one point, and the last is a digit.
-  // Tested with & rather than && so that the shape costs one branch.
-  const uint32_t head = spaces | minus;
-  const bool plain = ((head & (head + 1)) == 0) & ((head | digits | points) == 0xFFFF) &
-                     ((minus == 0) | (minus == (head + 1) >> 1)) & ((points & (points - 1)) == 0) &
-                     ((digits >> 15) != 0);
-  if (!plain) return LaneVerdict::kDeclined;
+  if (text == 0) return LaneVerdict::kBlank;
+  // The text is one run up to byte 15 (or-ing in its bits minus one fills
+  // every byte below it), of digits, points and minus signs, with a minus
+  // only in its first byte (text - 1 keeps all its bits but the first), at
+  // most one point and a digit last. The tests are or-ed into one word so
+  // that the shape costs one branch.
+  const uint32_t below_text = text - 1;
+  const uint32_t faults = ((text | below_text) ^ 0xFFFF) | (text ^ (digits | points | minus)) | (minus & below_text) |
+                          (points & (points - 1)) | (~digits & 0x8000);
+  if (faults != 0) return LaneVerdict::kDeclined;
   // Digit values, 0 in the other bytes (the point's byte too); with a point
   // the digits before it move up by one byte onto it, closing the gap.
-  __m128i values = _mm_and_si128(offsets, is_digit);
-  if (points != 0) {
-    const char point = static_cast<char>(std::countr_zero(points));
-    const __m128i before_point = _mm_cmplt_epi8(ByteIndexes(), _mm_set1_epi8(point));
-    values = _mm_or_si128(_mm_andnot_si128(before_point, values), _mm_slli_si128(_mm_and_si128(values, before_point), 1));
-  }
+  const __m128i values = _mm_and_si128(offsets, is_digit);
+  const int point = std::countr_zero(points | 0x10000);
+  const __m128i before_point = _mm_load_si128(reinterpret_cast<const __m128i*>(kBytesBefore.rows[point]));
+  const __m128i closed =
+      _mm_or_si128(_mm_andnot_si128(before_point, values), _mm_slli_si128(_mm_and_si128(values, before_point), 1));
   out->negative = minus != 0;
-  out->scale = points != 0 ? 15 - std::countr_zero(points) : 0;
-  out->mantissa = SixteenDigitsValue(values);
+  out->scale = point < 16 ? 15 - point : 0;
+  out->mantissa = SixteenDigitsValue(closed);
   return LaneVerdict::kDecimal;
 }
 

@@ -162,7 +162,7 @@ int TDbfHandle::FetchRecord(int64_t record_no, int64_t start_record, char* buffe
 }
 
 int TDbfHandle::ReadCurrent(char* buffer, TDbfRecordInfo* info) {
-  filter_error_ = nullptr;
+  ForgetFilterError();
   if (position_ > static_cast<int64_t>(GetRecordCount())) return kDbfEndOfFile;
   if (position_ < 1) return kDbfBeginOfFile;
   int code = FetchRecord(position_, position_, buffer, info, kDbfEndOfFile);
@@ -173,7 +173,7 @@ int TDbfHandle::ReadCurrent(char* buffer, TDbfRecordInfo* info) {
 }
 
 int TDbfHandle::ReadStep(int step, char* buffer, TDbfRecordInfo* info) {
-  filter_error_ = nullptr;
+  ForgetFilterError();
   const int64_t count = static_cast<int64_t>(GetRecordCount());
   const int end_code = step > 0 ? kDbfEndOfFile : kDbfBeginOfFile;
   for (;;) {
@@ -304,8 +304,7 @@ int TDbfHandle::EmptyTable() {
   return header_->WritePrefix();
 }
 
-bool TDbfHandle::AcceptRecord() {
-  if (!has_filter_) return true;
+bool TDbfHandle::FilterAccepts() {
   try {
     return filter_->Evaluate().IsTrue();
   } catch (...) {

@@ -133,7 +133,7 @@ class TDbfHandle final : public TDsCustomHandle {
   bool HasFilter() const { return has_filter_; }
   // True without a filter; else true when the filter is true for the
   // current record.
-  bool AcceptRecord() override;
+  bool AcceptRecord() override { return !has_filter_ || FilterAccepts(); }
   // What the filter raised (a division by zero, say) on the record that the
   // last read answered with 58; null after any other read. The handle only
   // keeps it: the dataset raises it, so that the fetch ends with it.
@@ -160,6 +160,15 @@ class TDbfHandle final : public TDsCustomHandle {
   int FetchRecord(int64_t record_no, int64_t start_record, char* buffer, TDbfRecordInfo* info, int no_record_code);
   // ReadNext and ReadPrior: steps by step (+1 or -1) until a visible record.
   int ReadStep(int step, char* buffer, TDbfRecordInfo* info);
+  // The filter's verdict on the current record; what it raises is kept in
+  // filter_error_. Out of line, so that a read without a filter needs no
+  // room for the evaluation.
+  [[gnu::noinline]] bool FilterAccepts();
+  // Clears what the filter raised; the test spares every read the release
+  // of an empty exception pointer.
+  void ForgetFilterError() {
+    if (filter_error_) filter_error_ = nullptr;
+  }
   bool IsVisible(const char* image) const {
     return show_deleted_ || GetRecordStatus(image) != kRecordStatusDeleted;
   }
