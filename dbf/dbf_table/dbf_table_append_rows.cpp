@@ -59,21 +59,15 @@ bool StoreHeldText(const FieldFilling& filling, char* image, std::string& scratc
   return true;
 }
 
-void StoreValue(TDbfHandle* handle, const FieldFilling& filling, char* image) {
-  WriteRecordValue(handle, filling.to->FieldNo(), image, filling.to->ToFieldValue(filling.from->AsVariant()));
-}
-
 void FillRecord(TDbfHandle* handle, const std::vector<FieldFilling>& fillings, char* image, std::string& scratch) {
   handle->InitRecord(image);
   for (const FieldFilling& filling : fillings) {
     switch (filling.how) {
       case Filling::kHeldText:
-        if (!StoreHeldText(filling, image, scratch)) StoreValue(handle, filling, image);
+        if (!StoreHeldText(filling, image, scratch)) WriteCopiedValue(handle, *filling.from, *filling.to, image);
         break;
-      case Filling::kValue: StoreValue(handle, filling, image); break;
-      case Filling::kMemo:
-        CheckDbfCode(WriteMemoText(handle, filling.to->FieldNo(), image, filling.from->AsVariant().ToString()));
-        break;
+      case Filling::kValue: WriteCopiedValue(handle, *filling.from, *filling.to, image); break;
+      case Filling::kMemo: CheckDbfCode(WriteCopiedMemo(handle, *filling.from, *filling.to, image)); break;
     }
   }
 }

@@ -98,6 +98,14 @@ void WriteRecordText(TDbfHandle* handle, int field_no, char* image, const std::s
   else WriteRecordValue(handle, field_no, image, Variant(text));
 }
 
+void WriteCopiedValue(TDbfHandle* handle, const TField& from, const TField& to, char* image) {
+  WriteRecordValue(handle, to.FieldNo(), image, to.ToFieldValue(from.AsVariant()));
+}
+
+int WriteCopiedMemo(TDbfHandle* handle, const TField& from, const TField& to, char* image) {
+  return WriteMemoText(handle, to.FieldNo(), image, from.AsVariant().ToString());
+}
+
 int ReadMemoText(TDbfHandle* handle, int field_no, const char* image, std::string* text) {
   uint32_t size = 0;
   int code = GetBlobSize(handle, image, field_no, &size);

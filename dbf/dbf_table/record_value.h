@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dbf/handle.h"
+#include "platform/dataset/field.h"
 #include "platform/dataset/variant.h"
 
 namespace zarn {
@@ -20,6 +21,12 @@ bool ReadRecordValue(TDbfHandle* handle, int field_no, const char* image, Varian
 void WriteRecordValue(TDbfHandle* handle, int field_no, char* image, const Variant& value);
 // The same for a text value, encoded where it lies when the field keeps text.
 void WriteRecordText(TDbfHandle* handle, int field_no, char* image, const std::string& text);
+
+// Copies: the value of `from`, a field of any dataset, into field `to` of
+// image, converted as a write of `to` converts it; and the text of `from` as
+// the memo of `to` (returns the engine code).
+void WriteCopiedValue(TDbfHandle* handle, const TField& from, const TField& to, char* image);
+int WriteCopiedMemo(TDbfHandle* handle, const TField& from, const TField& to, char* image);
 
 // The whole memo of field field_no of image. On failure returns the engine
 // code and leaves *text with what was read.

@@ -214,10 +214,8 @@ int32_t TDsCustomMemTable::AppendImagesTo(TDsDbfTable& destination, int32_t limi
   while (!Eof()) {
     handle->InitRecord(image.data());
     for (const TDbfSlotEncoder& encoder : encoders) encoder.Encode(ActiveBuffer(), image.data());
-    for (const auto& [from, to] : pairs)
-      WriteRecordValue(handle, to->FieldNo(), image.data(), to->ToFieldValue(from->AsVariant()));
-    for (const auto& [from, to] : memos)
-      CheckDbfCode(WriteMemoText(handle, to->FieldNo(), image.data(), from->AsVariant().ToString()));
+    for (const auto& [from, to] : pairs) WriteCopiedValue(handle, *from, *to, image.data());
+    for (const auto& [from, to] : memos) CheckDbfCode(WriteCopiedMemo(handle, *from, *to, image.data()));
     destination.AppendRecordImage(image.data());
     ++count;
     if (copied) copied(count);
