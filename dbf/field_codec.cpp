@@ -13,11 +13,6 @@ namespace zarn {
 
 namespace {
 
-// Powers of ten that are exact doubles; dividing an exact mantissa by one of
-// them gives the correctly rounded value of the decimal text.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 // A mantissa up to 2^53 converts to a double exactly; 19 decimal digits
 // always fit in 64 bits, so a mantissa of at most that many digits is whole.
 constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
@@ -431,12 +426,6 @@ bool ParseNumberText(FieldBytes text, double* value) {
   return ParseGeneralNumber(text, value);
 }
 
-namespace {
-
-// Writes the digits of `units` with `decimals` of them after a ".", and a
-// "-" before them when `negative` and the digits are not all zero, so that
-// the text ends just before `end`; returns where it starts. At least one
-// digit stands before the point.
 char* WriteScaledDigits(uint64_t units, int decimals, bool negative, char* end) {
   char* p = end;
   int written = 0;
@@ -449,8 +438,6 @@ char* WriteScaledDigits(uint64_t units, int decimals, bool negative, char* end) 
   if (negative) *--p = '-';
   return p;
 }
-
-}  // namespace
 
 void FormatNumberText(double value, int width, int decimals, char* out) {
   char text[64];

@@ -75,6 +75,18 @@ void EncodeField(FieldRule rule, char* field, int length, int decimals, const ui
 // Returns false (and 0) when the text does not parse completely.
 bool ParseNumberText(FieldBytes text, double* value);
 
+// Powers of ten that are exact doubles; dividing an exact mantissa by one of
+// them gives the correctly rounded value of the decimal text.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Writes the digits of `units` with `decimals` of them after a ".", and a
+// "-" before them when `negative` and the digits are not all zero, so that
+// the text ends just before `end`; returns where it starts. At least one
+// digit stands before the point.
+char* WriteScaledDigits(uint64_t units, int decimals, bool negative, char* end);
+
 // Writes value right-aligned in width characters with exactly decimals digits
 // after the point, rounded half away from zero. A number that does not fit
 // gives up decimals first; when even the integer part does not fit the field

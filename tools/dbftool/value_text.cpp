@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dbf/errors.h"
+#include "dbf/field_codec.h"
 #include "dbf/table_api.h"
 #include "platform/win1250.h"
 
@@ -86,23 +87,20 @@ std::string MemoText(TDbfHandle* handle, const TDbfField& field, int* code) {
   return data;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // Decimals with at most 15 significant digits are what a double tells apart
 // (DBL_DIG): no two of them read as the same double.
 constexpr double kShortDigitsLimit = 1e15;
+constexpr int kMostShortDecimals = 15;
 
 // Sets *digits to magnitude * 10^decimals rounded; true when the decimal
 // digits / 10^decimals reads as magnitude. Below kShortDigitsLimit both
 // numbers are exact and the division rounds once, as reading the decimal's
 // text would.
 bool IsDecimalOf(double magnitude, int decimals, int64_t* digits) {
-  const double scaled = magnitude * kPowersOfTen[decimals];
+  const double scaled = magnitude * kExactPowersOfTen[decimals];
   if (!(scaled < kShortDigitsLimit)) return false;
   *digits = static_cast<int64_t>(scaled + 0.5);
-  return static_cast<double>(*digits) / kPowersOfTen[decimals] == magnitude;
+  return static_cast<double>(*digits) / kExactPowersOfTen[decimals] == magnitude;
 }
 
 // The shortest text of value that reads back as value, as std::to_chars
@@ -118,12 +116,11 @@ bool IsDecimalOf(double magnitude, int decimals, int64_t* digits) {
 // value.
 const char* ShortDecimalText(double value, int likely_decimals, char* end) {
   const double magnitude = std::fabs(value);
-  const int most_decimals = static_cast<int>(std::size(kPowersOfTen)) - 1;
-  int decimals = std::clamp(likely_decimals, 0, most_decimals);
+  int decimals = std::clamp(likely_decimals, 0, kMostShortDecimals);
   int64_t digits = 0;
   if (!IsDecimalOf(magnitude, decimals, &digits)) {  // also NaN and infinities
     for (decimals = 0; !IsDecimalOf(magnitude, decimals, &digits); ++decimals)
-      if (decimals == most_decimals) return nullptr;
+      if (decimals == kMostShortDecimals) return nullptr;
   }
   for (; decimals > 0 && digits % 10 == 0; --decimals) digits /= 10;
   // std::to_chars takes scientific notation where it is shorter than fixed:
@@ -131,14 +128,9 @@ const char* ShortDecimalText(double value, int likely_decimals, char* end) {
   // (5e-04) can be; those are left to it.
   if (decimals == 0 ? digits >= 100000 && digits % 10 == 0 : magnitude < 0.001) return nullptr;
 
-  auto rest = static_cast<uint64_t>(digits);
-  char* start = end;
-  for (int i = 0; i < decimals; ++i, rest /= 10) *--start = static_cast<char>('0' + rest % 10);
-  if (decimals > 0) *--start = '.';
-  do {
-    *--start = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
+  // The sign goes on by the sign bit: a negative zero prints "-0", as
+  // std::to_chars prints it.
+  char* start = WriteScaledDigits(static_cast<uint64_t>(digits), decimals, /*negative=*/false, end);
   if (std::signbit(value)) *--start = '-';
   return start;
 }
