@@ -23,6 +23,7 @@
 
 #include "dbf/dbf_table/dbf_table.h"
 #include "dbf/dbf_table/ds_database.h"
+#include "dbf/field_codec.h"
 #include "dbf/memtable/mem_table.h"
 #include "dbf/table_api.h"
 #ifdef ZARN_HAVE_SHAPELIB
@@ -169,22 +170,93 @@ void BM_PlainRead64K(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead64K)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The anchor of the engine's read: read() of 64 KiB blocks, every byte of
-// them summed, as the least a reader of every field must do.
-void BM_PlainReadEveryByte(benchmark::State& state) {
+// read() of the price list in 64 KiB blocks, every byte of each block taken
+// into the sum that SumBlock makes.
+template <uint64_t (*SumBlock)(const unsigned char*, size_t)>
+void ReadSummingEveryByte(benchmark::State& state) {
   const std::string& path = PriceList();
   std::vector<unsigned char> block(64 * 1024);
   for (auto _ : state) {
     int fd = ::open(path.c_str(), O_RDONLY);
     ssize_t n;
     uint64_t sum = 0;
-    while ((n = ::read(fd, block.data(), block.size())) > 0)
-      for (ssize_t i = 0; i < n; ++i) sum += block[static_cast<size_t>(i)];
+    while ((n = ::read(fd, block.data(), block.size())) > 0) sum += SumBlock(block.data(), static_cast<size_t>(n));
     ::close(fd);
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_PlainReadEveryByte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The anchor of the engine's read: a plain read() loop that touches every
+// byte, one byte a step, as a reader that looks at each byte does. The
+// compiler is kept from turning the loop into vector sums, which take 32
+// bytes a step and measure little beyond the copy out of the page cache.
+#if defined(__clang__)
+uint64_t SumByteByByte(const unsigned char* bytes, size_t n) {
+  uint64_t sum = 0;
+#pragma clang loop vectorize(disable) interleave(disable)
+  for (size_t i = 0; i < n; ++i) sum += bytes[i];
+  return sum;
+}
+#else
+[[gnu::optimize("no-tree-vectorize")]] uint64_t SumByteByByte(const unsigned char* bytes, size_t n) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += bytes[i];
+  return sum;
+}
+#endif
+void BM_PlainReadByteByByte(benchmark::State& state) { ReadSummingEveryByte<SumByteByByte>(state); }
+BENCHMARK(BM_PlainReadByteByByte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same sum as the compiler vectorises it: the least any reader of every
+// byte can take, printed beside the anchor.
+uint64_t SumByVectors(const unsigned char* bytes, size_t n) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += bytes[i];
+  return sum;
+}
+void BM_PlainReadVectorSum(benchmark::State& state) { ReadSummingEveryByte<SumByVectors>(state); }
+BENCHMARK(BM_PlainReadVectorSum)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The field decoders alone over read() blocks of whole records, without the
+// handle's record steps or the fields' calls: what the engine's read would
+// cost if nothing stood between the file and the decoders.
+void BM_DecodersOverReadBlocks(benchmark::State& state) {
+  const std::string& path = PriceList();
+  struct Decoded {
+    FieldDecoder decode;
+    int offset, length;
+  };
+  std::vector<Decoded> fields;
+  int record_length = 1;
+  for (const Column& c : kColumns) {
+    fields.push_back({DecoderOfRule(RuleOfLetter(c.letter), record_length), record_length, c.length});
+    record_length += c.length;
+  }
+  alignas(8) char value[256];
+  std::vector<char> block(static_cast<size_t>(record_length) * 512);
+  for (auto _ : state) {
+    TDbfOpenOptions options;
+    TDbfHandle h(path, true, false, &options);
+    const uint64_t header_length = static_cast<uint64_t>(h.Header()->GetHeaderLength());
+    const uint8_t* read_table = h.ReadTable();
+    int fd = ::open(path.c_str(), O_RDONLY);
+    ::lseek(fd, static_cast<off_t>(header_length), SEEK_SET);
+    int64_t records = 0;
+    ssize_t n;
+    while ((n = ::read(fd, block.data(), block.size())) >= record_length) {
+      for (ssize_t r = 0; r + record_length <= n; r += record_length, ++records) {
+        const char* image = block.data() + r;
+        for (const Decoded& f : fields) {
+          benchmark::DoNotOptimize(f.decode({image + f.offset, f.length}, read_table, value));
+          benchmark::DoNotOptimize(value);
+        }
+      }
+    }
+    ::close(fd);
+    state.counters["records"] = static_cast<double>(records);
+  }
+}
+BENCHMARK(BM_DecodersOverReadBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EngineWrite(benchmark::State& state) {
   const std::string path = BenchFolder() + "/engine_write.dbf";

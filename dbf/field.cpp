@@ -50,7 +50,7 @@ void TDbfField::LoadCachedProperties() {
   length_ = descriptor_[LengthOffset()];
   decimals_ = descriptor_[DecimalsOffset()];
   if (header_->IsVisualFoxPro()) {
-    const VfpFieldForm form = VfpFormOfLetter(letter_, GetVfpFlags());
+    const VfpFieldForm form = VfpFormOfLetter(letter_, GetVfpFlags(), offset_);
     rule_ = form.rule;
     data_type_ = form.data_type;
     decoder_ = form.decoder;
@@ -59,7 +59,7 @@ void TDbfField::LoadCachedProperties() {
   }
   rule_ = RuleOfLetter(letter_);
   data_type_ = DataTypeOfLetter(letter_);
-  decoder_ = DecoderOfRule(rule_);
+  decoder_ = DecoderOfRule(rule_, offset_);
   encoder_ = nullptr;
 }
 
@@ -68,6 +68,8 @@ uint8_t TDbfField::GetVfpFlags() const { return descriptor_[kVfpDescriptorFlags]
 void TDbfField::SetOffset(int offset) {
   offset_ = offset;
   if (header_->IsVisualFoxPro()) StoreLittleEndian32(static_cast<uint32_t>(offset), descriptor_ + kVfpDescriptorOffset);
+  // The decoder depends on the bytes of the record before the field.
+  LoadCachedProperties();
 }
 
 void TDbfField::SetFlagBits(int flags_offset, int null_bit, int varlength_bit) {

@@ -129,7 +129,9 @@ enum class PlainNumber : uint8_t {
 }
 
 // The common shape of a number field through the lanes: kOther when the
-// lanes decline it, so that the byte pass reads it.
+// lanes decline it, so that the byte pass reads it. With room_before the
+// field has field_lanes::kDecimalRoom readable bytes of its record before it.
+template <bool room_before = false>
 [[gnu::always_inline]] inline PlainNumber ReadDecimalByLanes(FieldBytes field, double* value) {
   // The lanes hold the field's last 16 bytes; anything before them must be
   // padding. The common lengths need neither test.
@@ -139,7 +141,10 @@ enum class PlainNumber : uint8_t {
     if (before_lane > 0 && LeadingSpaces(field.data, before_lane) != before_lane) return PlainNumber::kOther;
   }
   field_lanes::LaneDecimal decimal;
-  switch (field_lanes::ReadDecimal(field.data, field.length, &decimal)) {
+  const field_lanes::LaneVerdict verdict = room_before
+                                               ? field_lanes::ReadDecimalWithRoom(field.data, field.length, &decimal)
+                                               : field_lanes::ReadDecimal(field.data, field.length, &decimal);
+  switch (verdict) {
     case field_lanes::LaneVerdict::kBlank: return PlainNumber::kBlank;
     case field_lanes::LaneVerdict::kDeclined: return PlainNumber::kOther;
     case field_lanes::LaneVerdict::kDecimal: break;
@@ -305,9 +310,10 @@ bool DecodeTextField(FieldBytes field, const uint8_t* read_table, void* value) {
 
 // Numbers of the common shape are read by the lanes without a call or a
 // stack frame; the rest go to the byte pass.
+template <bool room_before>
 bool DecodeNumberField(FieldBytes field, const uint8_t* /*read_table*/, void* value) {
   double number = 0;
-  const PlainNumber kind = ReadDecimalByLanes(field, &number);
+  const PlainNumber kind = ReadDecimalByLanes<room_before>(field, &number);
   if (kind == PlainNumber::kOther) return DecodeNumberByBytes(field, value);
   if (value != nullptr) *static_cast<double*>(value) = number;
   return kind == PlainNumber::kExact;
@@ -463,10 +469,11 @@ void FormatNumberText(double value, int width, int decimals, char* out) {
   std::memset(out, '*', static_cast<size_t>(width));
 }
 
-FieldDecoder DecoderOfRule(FieldRule rule) {
+FieldDecoder DecoderOfRule(FieldRule rule, int bytes_before) {
   switch (rule) {
     case FieldRule::kText: return DecodeTextField;
-    case FieldRule::kNumber: return DecodeNumberField;
+    case FieldRule::kNumber:
+      return bytes_before >= field_lanes::kDecimalRoom ? DecodeNumberField<true> : DecodeNumberField<false>;
     case FieldRule::kDate: return DecodeDateField;
     case FieldRule::kLogical: return DecodeLogicalField;
     case FieldRule::kBlock: return DecodeBlockField;

@@ -56,9 +56,12 @@ bool AllZero(FieldBytes field);
 bool DecodeField(FieldRule rule, FieldBytes field, const uint8_t* read_table, void* value);
 
 // The decoder DecodeField uses for a rule, for callers that decode the same
-// field in every record and look it up once.
+// field in every record and look it up once. bytes_before is how many bytes
+// of the record image lie before the field: a number decoder with room there
+// reads the field's lane in one load (reading bytes it then ignores), which
+// is cheaper than piecing the lane together. The value is the same either way.
 using FieldDecoder = bool (*)(FieldBytes field, const uint8_t* read_table, void* value);
-FieldDecoder DecoderOfRule(FieldRule rule);
+FieldDecoder DecoderOfRule(FieldRule rule, int bytes_before = 0);
 
 // An encoder of a stored form that EncodeField does not know (the binary
 // forms of Visual FoxPro): the arguments of EncodeField but the rule.

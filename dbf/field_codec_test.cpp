@@ -298,6 +298,15 @@ TEST(NumberText, GeneratedFieldsReadAsTheReference) {
     ASSERT_EQ(DecodeField(FieldRule::kNumber, Bytes(field), nullptr, &decoded), expected.not_null) << '"' << field << '"';
     ASSERT_EQ(Bits(decoded), Bits(expected.value)) << '"' << field << '"';
     ASSERT_EQ(DecodeField(FieldRule::kNumber, Bytes(field), nullptr, nullptr), expected.not_null) << '"' << field << '"';
+    // The same field after 15 bytes of a record that hold digits, points
+    // and signs, which the decoder with room before the field loads with it.
+    std::string record;
+    for (int k = 0; k < 15; ++k) record += random.Pick("0123456789.-"sv);
+    record += field;
+    const FieldDecoder with_room = DecoderOfRule(FieldRule::kNumber, 15);
+    decoded = -1;
+    ASSERT_EQ(with_room({record.data() + 15, length}, nullptr, &decoded), expected.not_null) << '"' << record << '"';
+    ASSERT_EQ(Bits(decoded), Bits(expected.value)) << '"' << record << '"';
     if (expected.value != std::trunc(expected.value)) ++decimals_seen;
   }
   // The generator must reach the fractional values the lanes read.

@@ -181,6 +181,16 @@ constexpr BytesBeforeTable kBytesBefore = [] {
   return t;
 }();
 
+// The last 16 bytes of a field p[0, n), 1 <= n <= 16, in one load that
+// also takes the 16 - n bytes before the field, which turn into spaces: the
+// lane RightAlignedLane pieces together, for a field with room before it.
+// The caller sees to it that those bytes are readable.
+inline __m128i RightAlignedLaneWithRoom(const char* p, int n) {
+  const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+  const __m128i before = _mm_load_si128(reinterpret_cast<const __m128i*>(kBytesBefore.rows[16 - n]));
+  return _mm_or_si128(_mm_andnot_si128(before, lane), _mm_and_si128(before, _mm_set1_epi8(' ')));
+}
+
 // Sixteen digit values (0 to 9, one per byte, byte 0 the most significant)
 // as one number: neighbouring digits, then pairs, then groups of four
 // combine by multiply-adds of 16-bit lanes.
@@ -234,11 +244,21 @@ inline LaneVerdict ReadDecimal(const char* p, int n, LaneDecimal* out) {
   return ReadDecimalLane(RightAlignedLane(p, n), out);
 }
 
+// Bytes before a field that ReadDecimalWithRoom may read.
+constexpr int kDecimalRoom = kDecimalLane - 1;
+
+// ReadDecimal of a field with kDecimalRoom readable bytes before it.
+inline LaneVerdict ReadDecimalWithRoom(const char* p, int n, LaneDecimal* out) {
+  return ReadDecimalLane(n <= kDecimalLane ? RightAlignedLaneWithRoom(p, n) : RightAlignedLane(p, n), out);
+}
+
 #else
 
 constexpr int kMaxLaneText = 0;
 inline int CopyText(const char*, int, char*) { return -1; }
 inline LaneVerdict ReadDecimal(const char*, int, LaneDecimal*) { return LaneVerdict::kDeclined; }
+constexpr int kDecimalRoom = 0;
+inline LaneVerdict ReadDecimalWithRoom(const char*, int, LaneDecimal*) { return LaneVerdict::kDeclined; }
 
 #endif  // ZARN_FIELD_LANES
 

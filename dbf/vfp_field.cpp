@@ -112,14 +112,14 @@ bool DecodeBlock(FieldBytes field, const uint8_t*, void* value) {
 
 }  // namespace
 
-VfpFieldForm VfpFormOfLetter(char letter, uint8_t flags) {
+VfpFieldForm VfpFormOfLetter(char letter, uint8_t flags, int offset) {
   switch (letter) {
     case 'C': case 'V':
       return {FieldRule::kText, ftString, DecoderOfRule(FieldRule::kText), nullptr};
     case 'Q':
       return {FieldRule::kRaw, ftVarBytes, DecoderOfRule(FieldRule::kRaw), nullptr};
     case 'N': case 'F':
-      return {FieldRule::kNumber, ftFloat, DecoderOfRule(FieldRule::kNumber), nullptr};
+      return {FieldRule::kNumber, ftFloat, DecoderOfRule(FieldRule::kNumber, offset), nullptr};
     case 'D':
       return {FieldRule::kDate, ftDate, DecoderOfRule(FieldRule::kDate), nullptr};
     case 'L':

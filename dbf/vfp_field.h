@@ -55,8 +55,9 @@ struct VfpFieldForm {
   FieldEncoder encoder;
 };
 
-// The form of letter in a Visual FoxPro table; flags are the descriptor's.
-VfpFieldForm VfpFormOfLetter(char letter, uint8_t flags);
+// The form of letter in a Visual FoxPro table; flags are the descriptor's,
+// offset is the field's place in the record (see DecoderOfRule).
+VfpFieldForm VfpFormOfLetter(char letter, uint8_t flags, int offset);
 
 // True for the letters whose used length may be shorter than the field.
 inline bool IsVfpVariableLength(char letter) { return letter == 'V' || letter == 'Q'; }
