@@ -222,25 +222,24 @@ BENCHMARK(BM_PlainReadVectorSum)->Unit(benchmark::kMillisecond)->Iterations(3);
 // cost if nothing stood between the file and the decoders.
 void BM_DecodersOverReadBlocks(benchmark::State& state) {
   const std::string& path = PriceList();
+  // The layout, decoders and read table are the file's own, taken once.
   struct Decoded {
     FieldDecoder decode;
     int offset, length;
   };
+  TDbfOpenOptions options;
+  TDbfHandle h(path, true, false, &options);
   std::vector<Decoded> fields;
-  int record_length = 1;
-  for (const Column& c : kColumns) {
-    fields.push_back({DecoderOfRule(RuleOfLetter(c.letter), record_length), record_length, c.length});
-    record_length += c.length;
-  }
+  for (const auto& f : h.Header()->Fields())
+    fields.push_back({DecoderOfRule(f->Rule(), f->Offset()), f->Offset(), f->GetLength()});
+  const int record_length = h.Header()->GetRecordLength();
+  const off_t header_length = h.Header()->GetHeaderLength();
+  const uint8_t* read_table = h.ReadTable();
   alignas(8) char value[256];
   std::vector<char> block(static_cast<size_t>(record_length) * 512);
   for (auto _ : state) {
-    TDbfOpenOptions options;
-    TDbfHandle h(path, true, false, &options);
-    const uint64_t header_length = static_cast<uint64_t>(h.Header()->GetHeaderLength());
-    const uint8_t* read_table = h.ReadTable();
     int fd = ::open(path.c_str(), O_RDONLY);
-    ::lseek(fd, static_cast<off_t>(header_length), SEEK_SET);
+    ::lseek(fd, header_length, SEEK_SET);
     int64_t records = 0;
     ssize_t n;
     while ((n = ::read(fd, block.data(), block.size())) >= record_length) {
