@@ -79,10 +79,14 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 int LockTarget(const std::string& target, TargetLink link, MissingTarget missing, bool* created) {
   for (;;) {
     *created = false;
-    int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Opened for writing where that is allowed (nothing is written to it):
+    // on NFS an exclusive flock needs a descriptor open for writing.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(target.c_str(), O_RDWR | flags);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY)) fd = ::open(target.c_str(), O_RDONLY | flags);
     if (fd < 0 && errno == ELOOP && link == TargetLink::kReplace && ::unlink(target.c_str()) == 0) continue;
     if (fd < 0 && errno == ENOENT && missing == MissingTarget::kLockEmpty) {
-      fd = ::open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd < 0 && errno == EEXIST) continue;
       *created = fd >= 0;
     }

@@ -18,7 +18,8 @@ struct SavedFilter {
 // Czech message naming the first such file is put there.
 
 // Appends a step to both files, creating a missing one. Returns false when
-// the step could not be saved; neither file then keeps it.
+// the step could not be saved; neither file then keeps it (should even
+// taking the condition back fail, the next start drops the parted pair).
 bool AddFilterStep(const std::string& name, const std::string& condition, const std::string& description,
                    std::string* failure = nullptr);
 
