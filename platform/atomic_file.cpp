@@ -69,13 +69,13 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // Opens the file at target and locks it exclusively. A missing one fails
 // (ENOENT), or with kLockEmpty is created empty first (*created is then
-// set), never through a link. A link
-// found at target is removed when links are to be replaced, and fails the
-// write (ELOOP) otherwise. A writer puts its new file in place by rename, so a lock won on
-// a file that has meanwhile been replaced is given up and taken on the file
-// now named target. Only a regular file is locked: a folder or a pipe under
-// the name fails the write (EISDIR or EINVAL). Returns the descriptor, or -1
-// with errno set.
+// set), never through a link. A link found at target is removed when links
+// are to be replaced, and fails the write (ELOOP) otherwise. A writer puts
+// its new file in place by rename, so a lock won on a file that has
+// meanwhile been replaced is given up and taken on the file now named
+// target. Only a regular file is locked: a folder or a pipe under the name
+// fails the write (EISDIR or EINVAL). Returns the descriptor, or -1 with
+// errno set.
 int LockTarget(const std::string& target, TargetLink link, MissingTarget missing, bool* created) {
   for (;;) {
     *created = false;
@@ -83,7 +83,8 @@ int LockTarget(const std::string& target, TargetLink link, MissingTarget missing
     // on NFS an exclusive flock needs a descriptor open for writing.
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(target.c_str(), O_RDWR | flags);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY)) fd = ::open(target.c_str(), O_RDONLY | flags);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY))
+      fd = ::open(target.c_str(), O_RDONLY | flags);
     if (fd < 0 && errno == ELOOP && link == TargetLink::kReplace && ::unlink(target.c_str()) == 0) continue;
     if (fd < 0 && errno == ENOENT && missing == MissingTarget::kLockEmpty) {
       fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
