@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,30 +14,147 @@
 namespace zarn {
 namespace {
 
-// The file that a write to path really changes: the end of a chain of
-// symbolic links, or path itself when it is no link (or does not exist).
-std::string ResolvedTarget(const std::string& path) {
-  std::string target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    char link[PATH_MAX];
-    const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
-    if (n < 0) return target;
-    std::string next(link, static_cast<size_t>(n));
-    if (next.front() != '/') {
-      const size_t slash = target.rfind('/');
-      if (slash != std::string::npos) next = target.substr(0, slash + 1) + next;
-    }
-    target = next;
-  }
-  return target;
+// Keeps errno across clean-up calls, so that a failure reports its own cause.
+class SavedErrno {
+ public:
+  SavedErrno() : value_(errno) {}
+  ~SavedErrno() { errno = value_; }
+
+ private:
+  int value_;
+};
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
-mode_t PermissionsFor(const std::string& target) {
+// A link that we, the administrator or the owner of its folder made is one
+// to follow; one that someone else who may write the folder put there is
+// not (the same rule the kernel applies to links in shared folders).
+bool TrustedLink(const std::string& link, const struct stat& st) {
+  if (st.st_uid == ::geteuid() || st.st_uid == 0) return true;
+  struct stat folder;
+  return ::stat(FolderOf(link).c_str(), &folder) == 0 && folder.st_uid == st.st_uid;
+}
+
+// The file that a write to path really changes: the end of a chain of
+// symbolic links, or path itself when it is no link (or does not exist).
+// Fails (EACCES) at a link that is not to be trusted, and (ELOOP) at a chain
+// that does not end.
+bool ResolveTarget(const std::string& path, std::string* target) {
+  *target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (!TrustedLink(*target, st)) {
+      errno = EACCES;
+      return false;
+    }
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(target->c_str(), link, sizeof link - 1);
+    if (n <= 0) return true;
+    std::string next(link, static_cast<size_t>(n));
+    if (next.front() != '/') {
+      const size_t slash = target->rfind('/');
+      if (slash != std::string::npos) next = target->substr(0, slash + 1) + next;
+    }
+    *target = next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens the file at target and locks it exclusively. A missing one fails
+// (ENOENT), or with kLockEmpty is created empty first (*created is then
+// set), never through a link. A link found at target is removed when links
+// are to be replaced, and fails the write (ELOOP) otherwise. A writer puts
+// its new file in place by rename, so a lock won on a file that has
+// meanwhile been replaced is given up and taken on the file now named
+// target. Only a regular file is locked: a folder or a pipe under the name
+// fails the write (EISDIR or EINVAL). Returns the descriptor, or -1 with
+// errno set.
+int LockTarget(const std::string& target, TargetLink link, MissingTarget missing, bool* created) {
+  for (;;) {
+    *created = false;
+    // Opened for writing where that is allowed (nothing is written to it):
+    // on NFS an exclusive flock needs a descriptor open for writing.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(target.c_str(), O_RDWR | flags);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY))
+      fd = ::open(target.c_str(), O_RDONLY | flags);
+    if (fd < 0 && errno == ELOOP && link == TargetLink::kReplace && ::unlink(target.c_str()) == 0) continue;
+    if (fd < 0 && errno == ENOENT && missing == MissingTarget::kLockEmpty) {
+      fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;
+      *created = fd >= 0;
+    }
+    if (fd < 0) return -1;
+    struct stat opened, named;
+    if (::fstat(fd, &opened) != 0) {
+      SavedErrno keep;
+      ::close(fd);
+      return -1;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+      ::close(fd);
+      errno = S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+      return -1;
+    }
+    int locked;
+    do locked = ::flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      SavedErrno keep;
+      ::close(fd);
+      return -1;
+    }
+    const bool still_named = ::lstat(target.c_str(), &named) == 0;
+    if (still_named && SameFile(opened, named)) return fd;
+    const int error = errno;
+    ::close(fd);
+    if (!still_named && error != ENOENT) return -1;
+  }
+}
+
+// Removes what lies under a temporary name without following it: a file, a
+// link (the file it points to is not touched), a pipe or an empty folder.
+// Returns false when it cannot be removed (a folder with content, or a file
+// of another user in a folder with the sticky bit).
+bool RemoveLeftOver(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (errno == EISDIR || errno == EPERM) return ::rmdir(path.c_str()) == 0;
+  return false;
+}
+
+// Reads the regular file open at fd from its start to its end. Fewer bytes
+// than the file holds is a failure (EIO): a read that stopped early (a
+// network share can do that) must not pass for the whole file.
+bool ReadDescriptorWhole(int fd, std::string* bytes) {
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  if (::fstat(fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  bytes->clear();
+  bytes->reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    bytes->append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+  if (bytes->size() < static_cast<size_t>(st.st_size)) {
+    errno = EIO;
+    return false;
+  }
+  return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -50,59 +169,129 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 // Makes the rename itself durable. A folder that cannot be opened or synced
 // (some network file systems) does not undo a replacement that already took
 // place, so its result is ignored.
 void SyncFolderOf(const std::string& target) {
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-// Opens the target's one temporary file, "<target>.~tmp", and locks it. The
-// name is fixed so that what a killed write left behind is taken up by the
-// next write instead of piling up beside the file. Two writers of one file
-// take turns on the lock; one that waited finds the name moved on to the
-// target (or gone) and opens the name afresh. Returns -1 on failure.
-int OpenLockedTemporary(const std::string& temporary) {
-  for (;;) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    struct stat opened, named;
-    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &opened) != 0) {
-      ::close(fd);
-      return -1;
-    }
-    const bool still_named = ::stat(temporary.c_str(), &named) == 0;
-    if (still_named && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) return fd;
-    const int error = errno;
-    ::close(fd);
-    if (!still_named && error != ENOENT) return -1;
-  }
-}
-
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-  const std::string target = ResolvedTarget(path);
-  const std::string temporary = target + ".~tmp";
-  const int fd = OpenLockedTemporary(temporary);
-  if (fd < 0) return false;
-  bool ok = ::ftruncate(fd, 0) == 0 && ::fchmod(fd, PermissionsFor(target)) == 0 && WriteAll(fd, bytes) &&
-            ::fsync(fd) == 0;
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
-  const int error = errno;
-  if (!ok) ::unlink(temporary.c_str());
-  ::close(fd);
-  if (ok) {
-    SyncFolderOf(target);
-    return true;
+FileReplacement::FileReplacement(const std::string& path, TargetLink link, MissingTarget missing) {
+  if (link == TargetLink::kReplace)
+    target_ = path;
+  else if (!ResolveTarget(path, &target_))
+    return;
+  lock_fd_ = LockTarget(target_, link, missing, &created_target_);
+  ready_ = lock_fd_ >= 0 || errno == ENOENT;
+}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+bool FileReplacement::ReadTarget(std::string* bytes) const {
+  bytes->clear();
+  if (lock_fd_ < 0) return ready_;
+  return ReadDescriptorWhole(lock_fd_, bytes);
+}
+
+// With the target locked the fixed name is taken first, so that what a
+// killed write left is taken up here instead of piling up beside the target.
+// Every writer of ours holds the target's lock while it uses that name, so
+// whatever is found under it belongs to no running write. Without a lock (a
+// target that does not exist yet) the name is one of its own.
+bool FileReplacement::CreateTemporary() {
+  if (temporary_fd_ >= 0) return true;
+  if (!ready_) return false;
+  temporary_ = target_ + ".~tmp";
+  for (int attempt = 0; lock_fd_ >= 0 && attempt < 2; ++attempt) {
+    temporary_fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (temporary_fd_ >= 0) return true;
+    if (errno != EEXIST) return false;
+    if (!RemoveLeftOver(temporary_)) break;
   }
-  errno = error;
-  return false;
+  std::vector<char> name(temporary_.begin(), temporary_.end());
+  const std::string suffix = "XXXXXX";
+  name.insert(name.end(), suffix.begin(), suffix.end());
+  name.push_back('\0');
+  temporary_fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (temporary_fd_ < 0) return false;
+  temporary_ = name.data();
+  return true;
+}
+
+bool FileReplacement::Write(std::string_view bytes) {
+  if (!CreateTemporary()) return false;
+  if (stream_ != nullptr) return std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
+  return WriteAll(temporary_fd_, bytes);
+}
+
+std::FILE* FileReplacement::Stream() {
+  if (stream_ == nullptr && CreateTemporary()) stream_ = ::fdopen(temporary_fd_, "wb");
+  return stream_;
+}
+
+bool FileReplacement::Commit() {
+  if (!CreateTemporary()) return false;
+  struct stat st;
+  if (lock_fd_ >= 0 && ::fstat(lock_fd_, &st) != 0) return false;
+  const mode_t mode = lock_fd_ >= 0 ? st.st_mode & 07777 : NewFileMode();
+  if ((stream_ != nullptr && std::fflush(stream_) != 0) || ::fchmod(temporary_fd_, mode) != 0 ||
+      ::fsync(temporary_fd_) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    return false;
+  committed_ = true;
+  SyncFolderOf(target_);
+  return true;
+}
+
+void FileReplacement::Abandon() {
+  SavedErrno keep;
+  if (temporary_fd_ >= 0) {
+    if (!committed_) ::unlink(temporary_.c_str());
+    if (stream_ != nullptr)
+      std::fclose(stream_);
+    else
+      ::close(temporary_fd_);
+  }
+  // The empty file made to carry the lock goes again while the lock is
+  // still held, so a waiting writer finds the name gone and starts afresh.
+  if (created_target_ && !committed_) ::unlink(target_.c_str());
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+  temporary_fd_ = lock_fd_ = -1;
+  stream_ = nullptr;
+  ready_ = false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool read = ReadDescriptorWhole(fd, bytes);
+  SavedErrno keep;
+  ::close(fd);
+  return read;
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+  FileReplacement replacement(path);
+  return replacement.Write(bytes) && replacement.Commit();
+}
+
+bool UpdateFileAtomically(const std::string& path,
+                          const std::function<FileUpdate(std::string* bytes, bool exists)>& change) {
+  FileReplacement replacement(path, TargetLink::kFollow, MissingTarget::kLockEmpty);
+  std::string bytes;
+  if (!replacement.ReadTarget(&bytes)) return false;
+  if (change(&bytes, replacement.TargetExisted()) == FileUpdate::kLeave) return true;
+  return replacement.Write(bytes) && replacement.Commit();
 }
 
 }  // namespace zarn

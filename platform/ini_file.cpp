@@ -1,12 +1,13 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/win1250.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <functional>
 #include <optional>
-#include <sstream>
 
 namespace zarn {
 namespace {
@@ -79,15 +80,6 @@ size_t FindKey(const std::vector<std::string>& lines, const SectionSpan& span, c
   return std::string::npos;
 }
 
-bool ReadFileBytes(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  *bytes = buffer.str();
-  return true;
-}
-
 std::optional<long long> ParseInteger(const std::string& text) {
   std::string t = Trim(text);
   int base = 10;
@@ -124,12 +116,6 @@ IniText SplitLines(const std::string& bytes) {
   return text;
 }
 
-// A missing or unreadable file reads as no lines.
-IniText ReadIniText(const std::string& path) {
-  std::string bytes;
-  return ReadFileBytes(path, &bytes) ? SplitLines(bytes) : IniText{};
-}
-
 // New lines end in CR LF; a last line that had no end gets one first.
 void InsertLine(IniText* text, size_t at, std::string line) {
   if (at == text->lines.size() && at > 0 && text->ends.back().empty()) text->ends.back() = "\r\n";
@@ -142,25 +128,50 @@ void EraseLines(IniText* text, size_t from, size_t to) {
   text->ends.erase(text->ends.begin() + static_cast<std::ptrdiff_t>(from), text->ends.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
-bool WriteIniText(const std::string& path, const IniText& text) {
+// Reads, changes and writes an INI file as one locked step (a missing file
+// reads as no lines); a file that cannot be read whole fails the write and
+// stays as it was.
+bool UpdateIniText(const std::string& path, const std::function<FileUpdate(IniText*)>& change) {
+  return UpdateFileAtomically(path, [&change](std::string* bytes, bool) {
+    IniText text = SplitLines(*bytes);
+    if (change(&text) == FileUpdate::kLeave) return FileUpdate::kLeave;
+    bytes->clear();
+    for (size_t i = 0; i < text.lines.size(); ++i) *bytes += text.lines[i] + text.ends[i];
+    return FileUpdate::kWrite;
+  });
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
   std::string bytes;
-  for (size_t i = 0; i < text.lines.size(); ++i) bytes += text.lines[i] + text.ends[i];
-  return ReplaceFileAtomically(path, bytes);
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
 }
 
 }  // namespace
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines) {
   std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) return false;
+  if (!ReadWholeFile(path, &bytes)) return false;
   *lines = SplitLines(bytes).lines;
   return true;
 }
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return ReplaceFileAtomically(path, bytes);
+  return ReplaceFileAtomically(path, JoinCrLf(lines));
+}
+
+bool UpdateTextLines(const std::string& path,
+                     const std::function<FileUpdate(std::vector<std::string>* lines, bool exists)>& change) {
+  return UpdateFileAtomically(path, [&change](std::string* bytes, bool exists) {
+    std::vector<std::string> lines = SplitLines(*bytes).lines;
+    if (change(&lines, exists) == FileUpdate::kLeave) return FileUpdate::kLeave;
+    *bytes = JoinCrLf(lines);
+    return FileUpdate::kWrite;
+  });
+}
+
+std::string CannotWriteFileMessage(const std::string& path) {
+  return Utf8ToWin1250("Nelze zapsat do souboru ") + path + Utf8ToWin1250(". Soubor zůstal beze změny.");
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
@@ -199,26 +210,35 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
   return keys;
 }
 
+// A line break in a section, key or value would end its line early: the rest
+// would read as lines of their own (a new key, or a "[LogON]" section that
+// was never written) and the value would not read back. Such a write is
+// refused (EINVAL) and the file stays as it was.
 bool TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  IniText text = ReadIniText(path_);
-  std::string line = key + "=" + value;
-  const SectionSpan span = FindSection(text.lines, section);
-  if (span.header == std::string::npos) {
-    if (!text.lines.empty() && !Trim(text.lines.back()).empty()) InsertLine(&text, text.lines.size(), "");
-    InsertLine(&text, text.lines.size(), "[" + section + "]");
-    InsertLine(&text, text.lines.size(), std::move(line));
-    return WriteIniText(path_, text);
+  if ((section + key + value).find_first_of("\r\n") != std::string::npos) {
+    errno = EINVAL;
+    return false;
   }
-  const size_t at = FindKey(text.lines, span, key);
-  if (at != std::string::npos) {
-    text.lines[at] = std::move(line);
-  } else {
-    // A new key goes after the last non-blank line of its section.
-    size_t insert = span.end;
-    while (insert > span.begin && Trim(text.lines[insert - 1]).empty()) --insert;
-    InsertLine(&text, insert, std::move(line));
-  }
-  return WriteIniText(path_, text);
+  return UpdateIniText(path_, [&](IniText* text) {
+    std::string line = key + "=" + value;
+    const SectionSpan span = FindSection(text->lines, section);
+    if (span.header == std::string::npos) {
+      if (!text->lines.empty() && !Trim(text->lines.back()).empty()) InsertLine(text, text->lines.size(), "");
+      InsertLine(text, text->lines.size(), "[" + section + "]");
+      InsertLine(text, text->lines.size(), std::move(line));
+      return FileUpdate::kWrite;
+    }
+    const size_t at = FindKey(text->lines, span, key);
+    if (at != std::string::npos) {
+      text->lines[at] = std::move(line);
+    } else {
+      // A new key goes after the last non-blank line of its section.
+      size_t insert = span.end;
+      while (insert > span.begin && Trim(text->lines[insert - 1]).empty()) --insert;
+      InsertLine(text, insert, std::move(line));
+    }
+    return FileUpdate::kWrite;
+  });
 }
 
 bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -230,19 +250,21 @@ bool TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 }
 
 bool TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-  IniText text = ReadIniText(path_);
-  const size_t at = FindKey(text.lines, FindSection(text.lines, section), key);
-  if (at == std::string::npos) return true;
-  EraseLines(&text, at, at + 1);
-  return WriteIniText(path_, text);
+  return UpdateIniText(path_, [&](IniText* text) {
+    const size_t at = FindKey(text->lines, FindSection(text->lines, section), key);
+    if (at == std::string::npos) return FileUpdate::kLeave;
+    EraseLines(text, at, at + 1);
+    return FileUpdate::kWrite;
+  });
 }
 
 bool TIniFile::EraseSection(const std::string& section) {
-  IniText text = ReadIniText(path_);
-  const SectionSpan span = FindSection(text.lines, section);
-  if (span.header == std::string::npos) return true;
-  EraseLines(&text, span.header, span.end);
-  return WriteIniText(path_, text);
+  return UpdateIniText(path_, [&](IniText* text) {
+    const SectionSpan span = FindSection(text->lines, section);
+    if (span.header == std::string::npos) return FileUpdate::kLeave;
+    EraseLines(text, span.header, span.end);
+    return FileUpdate::kWrite;
+  });
 }
 
 }  // namespace zarn

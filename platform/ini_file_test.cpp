@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "platform/testing/child_process.h"
 #include "platform/testing/file_size_limit.h"
 
 namespace zarn {
@@ -95,6 +96,62 @@ TEST_F(IniFileTest, WritingCreatesTheFileAndKeepsWindows1250Bytes) {
   ASSERT_TRUE(ini.WriteString("A", "k", value));
   EXPECT_EQ(Read(), "[A]\r\nk=" + value + "\r\n");
   EXPECT_EQ(ini.ReadString("a", "K", ""), value);
+}
+
+// Two programs that write one file at once keep each other's keys: every
+// write reads the file afresh under the lock that both take.
+TEST_F(IniFileTest, TwoProcessesWritingOneFileKeepEachOthersKeys) {
+  Write("[LogON]\r\nIP=10.0.0.1\r\n");
+  auto writer = [this](const std::string& prefix) {
+    return [this, prefix] {
+      TIniFile ini(path_);
+      for (int i = 0; i < 200; ++i)
+        if (!ini.WriteString("Keys", prefix + std::to_string(i), std::to_string(i))) return false;
+      return true;
+    };
+  };
+  const pid_t first = StartChild(writer("a")), second = StartChild(writer("b"));
+  EXPECT_TRUE(ChildSucceeded(first));
+  EXPECT_TRUE(ChildSucceeded(second));
+  TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadSection("Keys").size(), 400u);
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(ini.ReadString("Keys", "a" + std::to_string(i), ""), std::to_string(i));
+    EXPECT_EQ(ini.ReadString("Keys", "b" + std::to_string(i), ""), std::to_string(i));
+  }
+  EXPECT_EQ(ini.ReadString("LogON", "IP", ""), "10.0.0.1");
+}
+
+// A file that exists but cannot be read (here one that the writing user may
+// write but not read) is never taken for an empty one and rewritten: every
+// line of it stays byte for byte.
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverRewritten) {
+  const std::string shared = "[LogON]\r\nIP=10.0.0.1\r\nUser=zarn\r\nPassword=tajne\r\n[Tarvol-Dnes]\r\nDatum=1.12.2026\r\n";
+  Write(shared);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(path_.c_str(), 0222), 0);
+  EXPECT_TRUE(RunInChild(
+      [this] {
+        TIniFile ini(path_);
+        return !ini.WriteString("Tarvol-Dnes", "Datum", "13.12.2026") && !ini.DeleteKey("LogON", "IP") &&
+               !ini.EraseSection("LogON");
+      },
+      true));
+  ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+  EXPECT_EQ(Read(), shared);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+// A line break would let a value write lines of its own, such as a
+// "[LogON]" section of the family's shared file.
+TEST_F(IniFileTest, ALineBreakInASectionKeyOrValueIsRefused) {
+  const std::string before = "[LogON]\r\nIP=10.0.0.1\r\n";
+  Write(before);
+  TIniFile ini(path_);
+  EXPECT_FALSE(ini.WriteString("TForm1", "Label1_Caption", "999\r\n[LogON]\r\nIP=10.6.6.6"));
+  EXPECT_FALSE(ini.WriteString("TForm1", "a\nIP", "x"));
+  EXPECT_FALSE(ini.WriteString("TForm1]\n[LogON", "IP", "x"));
+  EXPECT_EQ(Read(), before);
 }
 
 TEST_F(IniFileTest, UnwritableFileReportsFailure) {

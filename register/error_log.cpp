@@ -1,7 +1,5 @@
 #include "register/error_log.h"
 
-#include <filesystem>
-
 #include "platform/ini_file.h"
 #include "platform/widgets/message_box.h"
 #include "platform/win1250.h"
@@ -25,15 +23,15 @@ std::vector<std::string> errorLogBlock(TDateTime moment, int statement_index, co
 
 namespace {
 
-// Appends the lines to the log; false when it cannot be read or written. A
-// log that exists but cannot be read is not overwritten, so no earlier
+// Appends the lines to the log in one locked step, so that two programs
+// failing at once keep both blocks; false when it cannot be read or written.
+// A log that exists but cannot be read is not overwritten, so no earlier
 // failure is lost.
 bool appendToLog(const std::vector<std::string>& block) {
-  std::vector<std::string> lines;
-  std::error_code ignored;
-  if (std::filesystem::exists(kErrorLogFile, ignored) && !ReadTextLines(kErrorLogFile, &lines)) return false;
-  lines.insert(lines.end(), block.begin(), block.end());
-  return WriteTextLines(kErrorLogFile, lines);
+  return UpdateTextLines(kErrorLogFile, [&block](std::vector<std::string>* lines, bool) {
+    lines->insert(lines->end(), block.begin(), block.end());
+    return FileUpdate::kWrite;
+  });
 }
 
 }  // namespace

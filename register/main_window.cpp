@@ -484,7 +484,10 @@ void MainWindow::tellCodeListMissing(const std::string& path, const std::string&
 // The family's marker is always asked, since asking records today; a refresh
 // that start-up already ran for missing code lists is not run twice.
 void MainWindow::refreshCodeListsFirstToday() {
-  if (!FamilyAlreadyStartedToday() && !codeListsRefreshedAtStart) refreshCodeListsNow();
+  std::string failure;
+  const bool started_today = FamilyAlreadyStartedToday(&failure);
+  showFileFailure(failure);
+  if (!started_today && !codeListsRefreshedAtStart) refreshCodeListsNow();
 }
 
 void MainWindow::checkVersionFirstToday() {
@@ -499,12 +502,37 @@ void MainWindow::createDataFolder() {
   CreateFolder(dataFolder);
 }
 
-void MainWindow::recordTodaysStart() { startedEarlierToday = AlreadyStartedToday("zarn"); }
+void MainWindow::recordTodaysStart() {
+  std::string failure;
+  startedEarlierToday = AlreadyStartedToday("zarn", &failure);
+  showFileFailure(failure);
+}
 
+// A pair of filter files that has parted (a write cut off between the two
+// files) is dropped by CurrentFilter; the user is told, as the list then
+// shows no filter.
 void MainWindow::loadSavedFilter() {
-  const SavedFilter filter = CurrentFilter("zarhla");
+  bool dropped = false;
+  std::string failure;
+  const SavedFilter filter = CurrentFilter("zarhla", &dropped, &failure);
   filterSql = filter.condition;
   filterDescription = filter.description;
+  if (dropped)
+    showWarning(Utf8ToWin1250("Uložený filtr seznamu byl zrušen, protože soubory zarhla.Fi_ a zarhla.Te_ spolu "
+                              "nesouhlasí (jejich zápis byl přerušen); seznam je zobrazen bez filtru."));
+  showFileFailure(failure);
+}
+
+void MainWindow::showWarning(const std::string& text) {
+  messageBox.Text = text;
+  messageBox.ButtonCount = 1;
+  messageBox.FirstButton = "OK";
+  messageBox.Icon = MessageIcon::Warning;
+  messageBox.Execute(this);
+}
+
+void MainWindow::showFileFailure(const std::string& failure) {
+  if (!failure.empty()) ShowApplicationError(this, failure);
 }
 
 void MainWindow::takeSkinColours() {

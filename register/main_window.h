@@ -220,6 +220,11 @@ class MainWindow : public QMainWindow {
   // The Czech message for a code list `path` that cannot be opened.
   void tellCodeListMissing(const std::string& path, const std::string& error);
   void runSteps(int first, int last);
+  // `text` in the shared box with the warning icon.
+  void showWarning(const std::string& text);
+  // The application's error display for a file that could not be written;
+  // nothing for an empty `failure`.
+  void showFileFailure(const std::string& failure);
 
   std::unique_ptr<RecordFormHost> host_;
   QElapsedTimer since_start_;

@@ -111,17 +111,15 @@ void MainWindow::loadListAtStart() {
     reloadList();
   } catch (const EServerError& error) {
     if (filterSql.empty() || IsConnectionFailure(error)) throw;
-    const SavedFilter cleared = ClearFilter(kSavedFilterName);
+    std::string failure;
+    const SavedFilter cleared = ClearFilter(kSavedFilterName, &failure);
     filterSql = cleared.condition;
     filterDescription = cleared.description;
     reloadList();
-    messageBox.Text = Utf8ToWin1250("Uložený filtr seznamu server odmítl, a proto byl zrušen; seznam je zobrazen "
-                                    "bez filtru.\n\n") +
-                      error.what();
-    messageBox.ButtonCount = 1;
-    messageBox.FirstButton = "OK";
-    messageBox.Icon = MessageIcon::Warning;
-    messageBox.Execute(this);
+    showWarning(Utf8ToWin1250("Uložený filtr seznamu server odmítl, a proto byl zrušen; seznam je zobrazen "
+                              "bez filtru.\n\n") +
+                error.what());
+    showFileFailure(failure);
   }
 }
 
@@ -143,7 +141,9 @@ void MainWindow::applyFilter() {
       addFilterStep({filterSql, filterDescription}, filterOperator, *column_entry, column_entry->DisplayLabel());
   filterSql = filter.sql;
   filterDescription = filter.description;
-  AddFilterStep(kSavedFilterName, filterSql, filterDescription);
+  std::string failure;
+  AddFilterStep(kSavedFilterName, filterSql, filterDescription, &failure);
+  showFileFailure(failure);
   reloadList();
 }
 
@@ -171,16 +171,20 @@ void MainWindow::showFilter() {
 }
 
 void MainWindow::clearFilter() {
-  const SavedFilter filter = ClearFilter(kSavedFilterName);
+  std::string failure;
+  const SavedFilter filter = ClearFilter(kSavedFilterName, &failure);
   filterSql = filter.condition;
   filterDescription = filter.description;
+  showFileFailure(failure);
   reloadList();
 }
 
 void MainWindow::removeLastFilterStep() {
-  const SavedFilter filter = RemoveLastFilterStep(kSavedFilterName);
+  std::string failure;
+  const SavedFilter filter = RemoveLastFilterStep(kSavedFilterName, &failure);
   filterSql = filter.condition;
   filterDescription = filter.description;
+  showFileFailure(failure);
   if (filterSql.empty())
     clearFilter();
   else

@@ -273,7 +273,9 @@ TEST_F(MainWindowServerTest, ARefusedSavedFilterIsDroppedAndALineBreakSurvivesAR
     EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
     EXPECT_EQ(boxes_->Shown()[0].text.rfind(Utf8ToWin1250("Uložený filtr seznamu server odmítl"), 0), 0u);
     EXPECT_NE(boxes_->Shown()[0].text.find("nosuchcolumn"), std::string::npos) << boxes_->Shown()[0].text;
-    EXPECT_EQ(CurrentFilter("zarhla").condition, "");
+    bool dropped = true;
+    EXPECT_EQ(CurrentFilter("zarhla", &dropped).condition, "");
+    EXPECT_FALSE(dropped);
 
     db_.Execute("update zarnzada set poznamka = concat('a', char(13), char(10), 'b'' OR 1=1 -- ') where rok = '2007'");
     form->reloadList();
@@ -285,6 +287,24 @@ TEST_F(MainWindowServerTest, ARefusedSavedFilterIsDroppedAndALineBreakSurvivesAR
   EXPECT_EQ(form->filterSql, "where poznamka = 'a\r\nb'' OR 1=1 -- '");
   EXPECT_EQ(form->listModel->rowCount(), 1);
   EXPECT_EQ(boxes_->Shown().size(), 1u);
+}
+
+// A pair of saved filter files that parted (a kill between the writes of a
+// step) is dropped at start with a warning, so no description is shown
+// against a condition it does not belong to.
+TEST_F(MainWindowServerTest, APartedPairOfFilterFilesIsDroppedAtStartWithAWarning) {
+  AddFilterStep("zarhla", "where rok = '2006'", "rok = 2006");
+  std::ofstream("zarhla.Fi_", std::ios::binary | std::ios::app) << "where rok = '2007'\r\n";
+  const auto form = Start();
+  EXPECT_EQ(form->filterSql, "");
+  EXPECT_EQ(form->listModel->rowCount(), 3);
+  ASSERT_EQ(boxes_->Shown().size(), 1u);
+  EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(Win1250ToUtf8(boxes_->Shown()[0].text),
+            "Uložený filtr seznamu byl zrušen, protože soubory zarhla.Fi_ a zarhla.Te_ spolu nesouhlasí (jejich "
+            "zápis byl přerušen); seznam je zobrazen bez filtru.");
+  EXPECT_EQ(std::filesystem::file_size("zarhla.Fi_"), 0u);
+  EXPECT_EQ(std::filesystem::file_size("zarhla.Te_"), 0u);
 }
 
 // A new workstation without adresar.dbf and with a damaged cenik.dbf: the

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/datetime.h"
 #include "platform/ini_file.h"
+#include "platform/win1250.h"
 #include "services/testing_folder.h"
 
 namespace zarn {
@@ -42,8 +45,20 @@ TEST_F(DayMarkerTest, YesterdayOrAnotherDateFormatCountsAsFirstStart) {
 TEST_F(DayMarkerTest, MarkerKeepsTheRestOfTheSharedFile) {
   TIniFile shared("../Tarvol05.ini");
   shared.WriteString("LogON", "IP", "10.0.0.5");
-  FamilyAlreadyStartedToday();
+  std::string failure;
+  FamilyAlreadyStartedToday(&failure);
   EXPECT_EQ(shared.ReadString("LogON", "IP", ""), "10.0.0.5");
+  EXPECT_EQ(failure, "");
+}
+
+// A marker that cannot be written is told in Czech with the file's name; the
+// answer stands (no date was stored, so it is the day's first start).
+TEST_F(DayMarkerTest, AMarkerThatCannotBeWrittenNamesTheFile) {
+  std::filesystem::create_directory("../Tarvol05.ini");
+  std::string failure;
+  EXPECT_FALSE(FamilyAlreadyStartedToday(&failure));
+  EXPECT_EQ(failure, Utf8ToWin1250("Nelze zapsat do souboru ../Tarvol05.ini. Soubor zůstal beze změny."));
+  EXPECT_TRUE(std::filesystem::is_directory("../Tarvol05.ini"));
 }
 
 }  // namespace

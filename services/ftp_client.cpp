@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/atomic_file.h"
+
 namespace zarn {
 namespace {
 
@@ -152,7 +154,11 @@ void FtpClient::SendIgnoringReply(const std::string& command) {
 
 bool FtpClient::Download(const std::string& remote_name, const std::string& local_path, uint64_t max_bytes) {
   if (session_ == nullptr) return false;
-  DownloadTarget target{std::fopen(local_path.c_str(), "wb"), 0, max_bytes};
+  // The download goes to a new file beside local_path and replaces it only
+  // when whole; a link planted under either name is replaced, never written
+  // through.
+  FileReplacement local(local_path, TargetLink::kReplace);
+  DownloadTarget target{local.Stream(), 0, max_bytes};
   if (target.file == nullptr) return false;
   ApplySettings(session_->easy);
   const std::string path = folder_.empty() ? remote_name : folder_ + "/" + remote_name;
@@ -163,9 +169,7 @@ bool FtpClient::Download(const std::string& remote_name, const std::string& loca
   // before it starts; the write callback catches the servers that do not.
   if (max_bytes != 0)
     curl_easy_setopt(session_->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
-  const bool transferred = RunStep(session_->easy);
-  const bool written = std::fclose(target.file) == 0;
-  if (transferred && written) return true;
+  if (RunStep(session_->easy) && local.Commit()) return true;
   std::error_code ignored;
   std::filesystem::remove(local_path, ignored);
   return false;

@@ -52,51 +52,83 @@ std::string DecodeEntry(const std::string& line) {
 std::string ConditionFile(const std::string& name) { return name + ".Fi_"; }
 std::string DescriptionFile(const std::string& name) { return name + ".Te_"; }
 
-void AppendLine(const std::string& path, const std::string& line) {
-  std::vector<std::string> lines;
-  ReadTextLines(path, &lines);
-  lines.push_back(EncodeEntry(line));
-  WriteTextLines(path, lines);
+bool Failed(const std::string& path, std::string* failure) {
+  if (failure != nullptr && failure->empty()) *failure = CannotWriteFileMessage(path);
+  return false;
 }
 
-std::string LastLine(const std::string& path) {
-  std::vector<std::string> lines;
-  return ReadTextLines(path, &lines) && !lines.empty() ? DecodeEntry(lines.back()) : std::string();
+// Appends a line in one locked step, creating a missing file.
+bool AppendLine(const std::string& path, const std::string& line, std::string* failure) {
+  return UpdateTextLines(path,
+                         [&line](std::vector<std::string>* lines, bool) {
+                           lines->push_back(EncodeEntry(line));
+                           return FileUpdate::kWrite;
+                         }) ||
+         Failed(path, failure);
 }
 
-// Removes the last line of an existing file; returns the new last line when
-// one remains. A missing file stays missing.
-std::string DropLastLine(const std::string& path, const std::string& none) {
-  std::vector<std::string> lines;
-  if (!std::filesystem::exists(path) || !ReadTextLines(path, &lines)) return none;
-  if (lines.size() < 2) {
-    WriteTextLines(path, {});
-    return none;
-  }
-  lines.pop_back();
-  WriteTextLines(path, lines);
-  return DecodeEntry(lines.back());
+bool WriteEmpty(const std::string& path, std::string* failure) {
+  return WriteTextLines(path, {}) || Failed(path, failure);
+}
+
+// Removes the last line of an existing file in one locked step and gives its
+// new last line; `none` when no line remains or the file is missing (it then
+// stays missing) or cannot be rewritten.
+std::string DropLastLine(const std::string& path, const std::string& none, std::string* failure) {
+  std::string result = none;
+  const bool written = UpdateTextLines(path, [&](std::vector<std::string>* lines, bool exists) {
+    if (!exists) return FileUpdate::kLeave;
+    if (lines->size() < 2) {
+      lines->clear();
+      return FileUpdate::kWrite;
+    }
+    lines->pop_back();
+    result = DecodeEntry(lines->back());
+    return FileUpdate::kWrite;
+  });
+  if (!written) Failed(path, failure);
+  return written ? result : none;
+}
+
+// The saved steps of one file: none for a missing file. False when the file
+// exists and cannot be read.
+bool ReadSteps(const std::string& path, std::vector<std::string>* lines) {
+  lines->clear();
+  std::error_code ignored;
+  return ReadTextLines(path, lines) || !std::filesystem::exists(path, ignored);
 }
 
 }  // namespace
 
-void AddFilterStep(const std::string& name, const std::string& condition, const std::string& description) {
-  AppendLine(ConditionFile(name), condition);
-  AppendLine(DescriptionFile(name), description);
+bool AddFilterStep(const std::string& name, const std::string& condition, const std::string& description,
+                   std::string* failure) {
+  if (!AppendLine(ConditionFile(name), condition, failure)) return false;
+  if (AppendLine(DescriptionFile(name), description, failure)) return true;
+  // The step's condition goes again, so that the two files keep one line per step.
+  DropLastLine(ConditionFile(name), "", nullptr);
+  return false;
 }
 
-SavedFilter CurrentFilter(const std::string& name) {
-  return {LastLine(ConditionFile(name)), LastLine(DescriptionFile(name))};
+SavedFilter CurrentFilter(const std::string& name, bool* dropped, std::string* failure) {
+  *dropped = false;
+  std::vector<std::string> conditions, descriptions;
+  if (!ReadSteps(ConditionFile(name), &conditions) || !ReadSteps(DescriptionFile(name), &descriptions)) return {};
+  if (conditions.size() != descriptions.size()) {
+    *dropped = true;
+    return ClearFilter(name, failure);
+  }
+  if (conditions.empty()) return {};
+  return {DecodeEntry(conditions.back()), DecodeEntry(descriptions.back())};
 }
 
-SavedFilter ClearFilter(const std::string& name) {
-  WriteTextLines(ConditionFile(name), {});
-  WriteTextLines(DescriptionFile(name), {});
+SavedFilter ClearFilter(const std::string& name, std::string* failure) {
+  WriteEmpty(ConditionFile(name), failure);
+  WriteEmpty(DescriptionFile(name), failure);
   return {"", kNoFilter};
 }
 
-SavedFilter RemoveLastFilterStep(const std::string& name) {
-  return {DropLastLine(ConditionFile(name), ""), DropLastLine(DescriptionFile(name), kNoFilter)};
+SavedFilter RemoveLastFilterStep(const std::string& name, std::string* failure) {
+  return {DropLastLine(ConditionFile(name), "", failure), DropLastLine(DescriptionFile(name), kNoFilter, failure)};
 }
 
 }  // namespace zarn

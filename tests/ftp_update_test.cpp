@@ -164,6 +164,27 @@ TEST_F(FtpUpdateTest, FailuresGiveE) {
   EXPECT_FALSE(fs::exists("setupzar.ver"));
 }
 
+// Links that someone planted in the program folder under the downloaded
+// files' names and their temporary names: the files they point to stay as
+// they were, and the downloads arrive as regular files in the links' place.
+TEST_F(FtpUpdateTest, PlantedLinksAreReplacedNeverWrittenThrough) {
+  const char* const victims[] = {"victim_version", "victim_temporary", "victim_installer"};
+  for (const char* victim : victims) std::ofstream(victim, std::ios::binary) << "secret";
+  fs::create_symlink("victim_version", "setupzar.ver");
+  fs::create_symlink("victim_temporary", "setupzar.ver.~tmp");
+  fs::create_symlink("victim_installer", "setupzar.exe");
+  PublishVersion(kOneSecondLater);
+  EXPECT_EQ(Check(), "E");  // no installer published: that download fails
+  EXPECT_FALSE(fs::exists(fs::symlink_status("setupzar.exe")));
+  fs::create_symlink("victim_installer", "setupzar.exe");
+  PublishInstaller("installer");
+  EXPECT_EQ(Check(), "A");
+  for (const char* name : {"setupzar.ver", "setupzar.exe"}) EXPECT_FALSE(fs::is_symlink(name)) << name;
+  EXPECT_EQ(ReadBytes("setupzar.ver"), ReadBytes(Served(remote_folder_, "setupzar.ver")));
+  EXPECT_EQ(ReadBytes("setupzar.exe"), "installer");
+  for (const char* victim : victims) EXPECT_EQ(ReadBytes(victim), "secret") << victim;
+}
+
 TEST_F(FtpUpdateTest, MissingRemoteFolderShowsInTheDownload) {
   remote_folder_ = "it/no_such_folder";
   EXPECT_EQ(Check(), "E");

@@ -117,7 +117,7 @@ bool FormStorage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == form_ && !event->spontaneous()) {
     if (event->type() == QEvent::Show) RestoreFormPlacement();
     else if (event->type() == QEvent::Hide && !SaveFormPlacement())
-      ShowApplicationError(form_, Utf8ToWin1250("Nelze zapsat do souboru ") + ini_file_name_);
+      ShowApplicationError(form_, CannotWriteFileMessage(ini_file_name_));
   }
   return QObject::eventFilter(watched, event);
 }
