@@ -38,6 +38,24 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* target_pointer) 
   return std::fwrite(data, 1, bytes, target->file);
 }
 
+// A long transfer: no limit on its whole length, only on a stall. Waits for
+// the connection and for each reply keep the step time limit set by
+// ApplySettings.
+void AllowLongTransfer(CURL* easy, const FtpSettings& settings) {
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, 0L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kFtpStallBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings.stall_seconds);
+}
+
+// Whether the server announced the size of the file before sending it (its
+// reply to SIZE, or the size in its reply to RETR) and exactly that many
+// bytes arrived.
+bool ArrivedAsAnnounced(CURL* easy, uint64_t arrived) {
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) return false;
+  return announced >= 0 && static_cast<uint64_t>(announced) == arrived;
+}
+
 }  // namespace
 
 // The easy handle carries one step at a time; the multi handle lets the
@@ -79,7 +97,11 @@ std::string FtpClient::Url(const std::string& path) const {
 }
 
 // Sets the options every step shares: login, transfer mode, local address,
-// TLS when offered, the step time limit.
+// TLS when offered, the step time limit (for connecting, for each reply of
+// the server, for a data connection in active mode, and for the whole step).
+// With CURLUSESSL_TRY libcurl goes on in clear only when the server refuses
+// AUTH; once the server has accepted it, a failed handshake fails the step
+// before USER and PASS are sent.
 void FtpClient::ApplySettings(void* handle) const {
   CURL* easy = static_cast<CURL*>(handle);
   curl_easy_reset(easy);
@@ -96,6 +118,7 @@ void FtpClient::ApplySettings(void* handle) const {
   if (!settings_.local_address.empty() && settings_.local_address != kUnknownAddress)
     curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + settings_.local_address).c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings_.step_timeout_seconds);
+  curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings_.step_timeout_seconds);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT, settings_.step_timeout_seconds);
   curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, settings_.step_timeout_seconds * 1000);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -150,7 +173,8 @@ void FtpClient::SendIgnoringReply(const std::string& command) {
   curl_slist_free_all(commands);
 }
 
-bool FtpClient::Download(const std::string& remote_name, const std::string& local_path, uint64_t max_bytes) {
+bool FtpClient::Download(const std::string& remote_name, const std::string& local_path, uint64_t max_bytes,
+                         Transfer transfer) {
   if (session_ == nullptr) return false;
   DownloadTarget target{std::fopen(local_path.c_str(), "wb"), 0, max_bytes};
   if (target.file == nullptr) return false;
@@ -163,7 +187,9 @@ bool FtpClient::Download(const std::string& remote_name, const std::string& loca
   // before it starts; the write callback catches the servers that do not.
   if (max_bytes != 0)
     curl_easy_setopt(session_->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
-  const bool transferred = RunStep(session_->easy);
+  if (transfer == Transfer::kLongAnnounced) AllowLongTransfer(session_->easy, settings_);
+  const bool transferred = RunStep(session_->easy) &&
+                           (transfer != Transfer::kLongAnnounced || ArrivedAsAnnounced(session_->easy, target.written));
   const bool written = std::fclose(target.file) == 0;
   if (transferred && written) return true;
   std::error_code ignored;
