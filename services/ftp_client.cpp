@@ -38,6 +38,15 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* target_pointer) 
   return std::fwrite(data, 1, bytes, target->file);
 }
 
+// libcurl waits for some replies inside one call (the reply that ends a
+// transfer, for one), calling this about once a second meanwhile: the
+// keep-alive callback runs there too, so the window does not freeze for a
+// step's whole time limit, and a non-zero return (the application is
+// ending) abandons the step.
+int KeepAliveInsideLibcurl(void* keep_alive, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return (*static_cast<const std::function<bool()>*>(keep_alive))() ? 0 : 1;
+}
+
 // A long transfer: no limit on its whole length, only on a stall. Waits for
 // the connection and for each reply keep the step time limit set by
 // ApplySettings.
@@ -125,10 +134,15 @@ void FtpClient::ApplySettings(void* handle) const {
 }
 
 // Runs the prepared easy handle to its end, calling keep_alive between
-// network events. Returns whether the step succeeded; a step abandoned
+// network events and from inside libcurl's own waits. Returns whether the step succeeded; a step abandoned
 // because keep_alive returned false has failed.
 bool FtpClient::RunStep(void* handle) {
   CURL* easy = static_cast<CURL*>(handle);
+  if (keep_alive_) {
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, KeepAliveInsideLibcurl);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &keep_alive_);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  }
   if (curl_multi_add_handle(session_->multi, easy) != CURLM_OK) return false;
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   for (;;) {

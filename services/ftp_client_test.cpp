@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string_view>
@@ -165,19 +166,23 @@ TEST(FtpClient, AServerThatAcceptsTlsAndFailsItIsNotSentTheLogin) {
   }
 }
 
+// The replies of a server that logs the client in without TLS; nothing to
+// other commands.
+std::string LoginReply(const std::string& piece) {
+  const std::pair<const char*, const char*> replies[] = {
+      {"AUTH", "500 no TLS here\r\n"}, {"USER", "331 password\r\n"}, {"PASS", "230 logged in\r\n"},
+      {"PWD", "257 \"/\"\r\n"},         {"TYPE", "200 ok\r\n"},
+  };
+  for (const auto& [command, reply] : replies)
+    if (piece.rfind(command, 0) == 0) return reply;
+  return "";
+}
+
 // A server that logs the client in and then falls silent: even a long
 // download, which has no time limit of its own, waits for each reply no
 // longer than the step time.
 TEST(FtpClient, ALongDownloadWaitsForEachReplyNoLongerThanTheStepTime) {
-  ScriptedServer server([](const std::string& piece) -> std::string {
-    const std::pair<const char*, const char*> replies[] = {
-        {"AUTH", "500 no TLS here\r\n"}, {"USER", "331 password\r\n"}, {"PASS", "230 logged in\r\n"},
-        {"PWD", "257 \"/\"\r\n"},         {"TYPE", "200 ok\r\n"},
-    };
-    for (const auto& [command, reply] : replies)
-      if (piece.rfind(command, 0) == 0) return reply;
-    return "";
-  });
+  ScriptedServer server(LoginReply);
   FtpSettings settings = SettingsFor(server.port());
   settings.stall_seconds = 60;
   const auto started = std::chrono::steady_clock::now();
@@ -191,6 +196,44 @@ TEST(FtpClient, ALongDownloadWaitsForEachReplyNoLongerThanTheStepTime) {
   const std::string received = server.Received();
   EXPECT_TRUE(received.find("EPSV") != std::string::npos || received.find("PASV") != std::string::npos)
       << "the download never reached its data connection: " << received;
+}
+
+// A server that sends a file and keeps back the reply that ends the
+// transfer. libcurl waits for that reply inside one call; the window must be
+// kept alive there too, not frozen for the step's whole time.
+TEST(FtpClient, TheWaitForTheReplyEndingATransferKeepsTheWindowAlive) {
+  SilentServer data;  // the passive data port
+  std::atomic<bool> file_sent{false};
+  ScriptedServer server([&](const std::string& piece) -> std::string {
+    if (piece.rfind("EPSV", 0) == 0) return "500 only PASV\r\n";
+    if (piece.rfind("SIZE", 0) == 0) return "213 5\r\n";
+    if (piece.rfind("PASV", 0) == 0) {
+      const int port = std::stoi(data.port());
+      return "227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," + std::to_string(port % 256) +
+             ")\r\n";
+    }
+    if (piece.rfind("RETR", 0) == 0) {
+      const int connection = accept(data.listening_socket(), nullptr, nullptr);
+      (void)!write(connection, "hello", 5);
+      close(connection);
+      file_sent = true;
+      return "150 here it comes\r\n";  // and no 226 after it
+    }
+    return LoginReply(piece);
+  });
+  FtpSettings settings = SettingsFor(server.port());
+  settings.step_timeout_seconds = 4;
+  int calls_after_the_file = 0;
+  {
+    FtpClient ftp(settings, [&] {
+      if (file_sent) ++calls_after_the_file;
+      return true;
+    });
+    ASSERT_TRUE(ftp.Connect());
+    EXPECT_FALSE(ftp.Download("setupzar.ver", "setupzar.ver"));
+  }
+  EXPECT_GE(calls_after_the_file, 3) << "the window was frozen while the end of the transfer was awaited";
+  EXPECT_NE(server.Received().find("RETR"), std::string::npos);
 }
 
 }  // namespace
