@@ -119,6 +119,9 @@ void FtpClient::ApplySettings(void* handle) const {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+  // The address in a PASV reply is ignored: the data connection goes to the
+  // host of the control connection, never where the server points it.
+  curl_easy_setopt(easy, CURLOPT_FTP_SKIP_PASV_IP, 1L);
   if (settings_.passive) {
     curl_easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
   } else {
@@ -134,8 +137,9 @@ void FtpClient::ApplySettings(void* handle) const {
 }
 
 // Runs the prepared easy handle to its end, calling keep_alive between
-// network events and from inside libcurl's own waits. Returns whether the step succeeded; a step abandoned
-// because keep_alive returned false has failed.
+// network events and from inside libcurl's own waits. Returns whether the
+// step succeeded; a step abandoned because keep_alive returned false has
+// failed.
 bool FtpClient::RunStep(void* handle) {
   CURL* easy = static_cast<CURL*>(handle);
   if (keep_alive_) {

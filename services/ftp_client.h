@@ -1,8 +1,10 @@
 // FtpClient is one FTP session with an update server, built on libcurl: log
 // in, send commands whose replies do not matter, and download files in binary
 // into local files. Every step waits for its end on the calling thread, calls
-// the keep-alive callback about ten times a second meanwhile (so a window can
-// go on processing its messages) and gives up after the step time limit.
+// the keep-alive callback about ten times a second meanwhile (once a second
+// while libcurl waits inside one call), so a window can go on processing its
+// messages, and gives up after the step time limit, or for a long download
+// when it stalls.
 // TLS is used when the server offers it; plain FTP otherwise. A server that
 // accepts TLS and then fails the handshake is not logged in to at all, so
 // the password never travels in clear after TLS was offered.
