@@ -331,6 +331,19 @@ TEST_F(FtpUpdateTest, HandlerTellsTheOutcomeAndStartsTheInstaller) {
   EXPECT_EQ(cut.events, (std::vector<std::string>{busy, "close busy", std::string("stop ") + kConnectionFailedText}));
   EXPECT_FALSE(fs::exists("setupzar.exe"));
 
+  // Arrives whole but is no program this system can start: the user is
+  // told, and the program goes on instead of ending for an update that
+  // never comes.
+  WriteSharedSettings(Env("ZARN_FTP_PORT"), "E:");
+  PublishInstaller("\x7f" "ELF, but not a program", remote_folder_);
+  RecordedUi unstartable;
+  EXPECT_EQ(CheckForNewVersion(unstartable.Callbacks(), "../Tarvol05.ini", program_),
+            UpdateCheckOutcome::kInstallerNotStarted);
+  EXPECT_EQ(unstartable.events,
+            (std::vector<std::string>{busy, "close busy", std::string("information ") + kUpdatingText,
+                                      std::string("stop ") + kInstallerNotStartedText}));
+  PublishInstaller(installer, remote_folder_);
+
   // About 1 MB a second, so the transfer takes far longer than one step's
   // 15 s: it arrives whole and is started.
   ASSERT_FALSE(Env("ZARN_FTP_SLOW_PORT").empty());
