@@ -40,6 +40,33 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* target_pointer) 
   return std::fwrite(data, 1, bytes, target->file);
 }
 
+// libcurl waits for some replies inside one call (the reply that ends a
+// transfer, for one), calling this about once a second meanwhile: the
+// keep-alive callback runs there too, so the window does not freeze for a
+// step's whole time limit, and a non-zero return (the application is
+// ending) abandons the step.
+int KeepAliveInsideLibcurl(void* keep_alive, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return (*static_cast<const std::function<bool()>*>(keep_alive))() ? 0 : 1;
+}
+
+// A long transfer: no limit on its whole length, only on a stall. Waits for
+// the connection and for each reply keep the step time limit set by
+// ApplySettings.
+void AllowLongTransfer(CURL* easy, const FtpSettings& settings) {
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, 0L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kFtpStallBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings.stall_seconds);
+}
+
+// Whether the server announced the size of the file before sending it (its
+// reply to SIZE, or the size in its reply to RETR) and exactly that many
+// bytes arrived.
+bool ArrivedAsAnnounced(CURL* easy, uint64_t arrived) {
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) return false;
+  return announced >= 0 && static_cast<uint64_t>(announced) == arrived;
+}
+
 }  // namespace
 
 // The easy handle carries one step at a time; the multi handle lets the
@@ -81,7 +108,11 @@ std::string FtpClient::Url(const std::string& path) const {
 }
 
 // Sets the options every step shares: login, transfer mode, local address,
-// TLS when offered, the step time limit.
+// TLS when offered, the step time limit (for connecting, for each reply of
+// the server, for a data connection in active mode, and for the whole step).
+// With CURLUSESSL_TRY libcurl goes on in clear only when the server refuses
+// AUTH; once the server has accepted it, a failed handshake fails the step
+// before USER and PASS are sent.
 void FtpClient::ApplySettings(void* handle) const {
   CURL* easy = static_cast<CURL*>(handle);
   curl_easy_reset(easy);
@@ -90,6 +121,9 @@ void FtpClient::ApplySettings(void* handle) const {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+  // The address in a PASV reply is ignored: the data connection goes to the
+  // host of the control connection, never where the server points it.
+  curl_easy_setopt(easy, CURLOPT_FTP_SKIP_PASV_IP, 1L);
   if (settings_.passive) {
     curl_easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
   } else {
@@ -98,16 +132,23 @@ void FtpClient::ApplySettings(void* handle) const {
   if (!settings_.local_address.empty() && settings_.local_address != kUnknownAddress)
     curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + settings_.local_address).c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings_.step_timeout_seconds);
+  curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings_.step_timeout_seconds);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT, settings_.step_timeout_seconds);
   curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, settings_.step_timeout_seconds * 1000);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 }
 
 // Runs the prepared easy handle to its end, calling keep_alive between
-// network events. Returns whether the step succeeded; a step abandoned
-// because keep_alive returned false has failed.
+// network events and from inside libcurl's own waits. Returns whether the
+// step succeeded; a step abandoned because keep_alive returned false has
+// failed.
 bool FtpClient::RunStep(void* handle) {
   CURL* easy = static_cast<CURL*>(handle);
+  if (keep_alive_) {
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, KeepAliveInsideLibcurl);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &keep_alive_);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  }
   if (curl_multi_add_handle(session_->multi, easy) != CURLM_OK) return false;
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   for (;;) {
@@ -152,7 +193,8 @@ void FtpClient::SendIgnoringReply(const std::string& command) {
   curl_slist_free_all(commands);
 }
 
-bool FtpClient::Download(const std::string& remote_name, const std::string& local_path, uint64_t max_bytes) {
+bool FtpClient::Download(const std::string& remote_name, const std::string& local_path, uint64_t max_bytes,
+                         Transfer transfer) {
   if (session_ == nullptr) return false;
   // The download goes to a new file beside local_path and replaces it only
   // when whole; a link planted under either name is replaced, never written
@@ -169,7 +211,10 @@ bool FtpClient::Download(const std::string& remote_name, const std::string& loca
   // before it starts; the write callback catches the servers that do not.
   if (max_bytes != 0)
     curl_easy_setopt(session_->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
-  if (RunStep(session_->easy) && local.Commit()) return true;
+  if (transfer == Transfer::kLongAnnounced) AllowLongTransfer(session_->easy, settings_);
+  const bool transferred = RunStep(session_->easy) &&
+                           (transfer != Transfer::kLongAnnounced || ArrivedAsAnnounced(session_->easy, target.written));
+  if (transferred && local.Commit()) return true;
   std::error_code ignored;
   std::filesystem::remove(local_path, ignored);
   return false;

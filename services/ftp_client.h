@@ -1,9 +1,13 @@
 // FtpClient is one FTP session with an update server, built on libcurl: log
 // in, send commands whose replies do not matter, and download files in binary
 // into local files. Every step waits for its end on the calling thread, calls
-// the keep-alive callback about ten times a second meanwhile (so a window can
-// go on processing its messages) and gives up after the step time limit.
-// TLS is used when the server offers it; plain FTP otherwise.
+// the keep-alive callback about ten times a second meanwhile (once a second
+// while libcurl waits inside one call), so a window can go on processing its
+// messages, and gives up after the step time limit, or for a long download
+// when it stalls.
+// TLS is used when the server offers it; plain FTP otherwise. A server that
+// accepts TLS and then fails the handshake is not logged in to at all, so
+// the password never travels in clear after TLS was offered.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +16,16 @@
 
 namespace zarn {
 
-// The longest time one step of an update check may take, connection set-up
-// included.
+// The longest time one step of an update check may take: connecting and
+// logging in, waiting for any one reply, a command, a small file's download.
 inline constexpr long kFtpStepTimeoutSeconds = 15;
+
+// A long download has no time limit of its own; it is abandoned when fewer
+// than kFtpStallBytesPerSecond arrive each second for kFtpStallSeconds. A
+// slow line still brings a large installer, a dead one does not hold the
+// window for ever.
+inline constexpr long kFtpStallBytesPerSecond = 1024;
+inline constexpr long kFtpStallSeconds = 60;
 
 struct FtpSettings {
   std::string host;
@@ -26,6 +37,7 @@ struct FtpSettings {
   // (the workstation's address is unknown) leaves the choice to the system.
   std::string local_address;
   long step_timeout_seconds = kFtpStepTimeoutSeconds;
+  long stall_seconds = kFtpStallSeconds;
 };
 
 class FtpClient {
@@ -48,14 +60,28 @@ class FtpClient {
   // Sends one raw command (for example "TYPE I") and ignores its reply.
   void SendIgnoringReply(const std::string& command);
 
+  // How a download is bounded in time and when it counts as whole.
+  enum class Transfer {
+    // A small file: the whole download is one step, within the step time
+    // limit; it is whole when the server reports the transfer complete.
+    kWithinStep,
+    // A large file: the download runs as long as data keeps coming (the
+    // stall limit), each reply of the server within the step time limit. It
+    // is whole only when the server announced the file's size before sending
+    // it and exactly that many bytes arrived, since a connection cut short
+    // can look like a complete transfer.
+    kLongAnnounced,
+  };
+
   // Downloads remote_name from the current folder into local_path in binary,
   // replacing the file. The bytes go to a new file beside local_path, never
   // through a link planted there, which takes its place only when whole. A
   // file longer than max_bytes (when not 0) fails the download as soon as
-  // the limit is passed, so a small file expected from a broken or hostile
-  // server cannot fill the disk. Returns false on any failure, and then
-  // leaves no local file behind (an older copy would pass for this one).
-  bool Download(const std::string& remote_name, const std::string& local_path, uint64_t max_bytes = 0);
+  // the limit is passed, so a broken or hostile server cannot fill the disk.
+  // Returns false on any failure, and then leaves no local file behind (an
+  // older or partial copy would pass for this one).
+  bool Download(const std::string& remote_name, const std::string& local_path, uint64_t max_bytes = 0,
+                Transfer transfer = Transfer::kWithinStep);
 
   // Ends the session: any transfer stops and the control and data
   // connections close (libcurl says QUIT on a control connection that is

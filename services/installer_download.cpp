@@ -17,6 +17,9 @@ constexpr size_t kStampLength = 19;  // "yyyy-mm-dd hh:nn:ss"
 // The version file is a few short lines; a server sending more is broken,
 // and the download fails rather than filling the disk and the memory.
 constexpr uint64_t kMaxVersionFileBytes = 64 * 1024;
+// An installer is some tens of megabytes; a server sending more than this is
+// not sending an installer, and the download stops before it fills the disk.
+constexpr uint64_t kMaxInstallerBytes = uint64_t{1} << 30;
 
 // A stamp is digits and separators; anything outside printable ASCII means
 // the version file is not what it should be (a binary or a mangled file).
@@ -94,13 +97,15 @@ std::string DownloadNewerInstaller(const std::string& host, const std::string& p
                                    const UpdateCheckEnvironment& environment) {
   const std::string program_path =
       environment.program_path.empty() ? RunningProgramPath() : environment.program_path;
-  FtpClient ftp({host, port, user, password, passive, FtpBindAddress(LocalIpAddress())}, environment.keep_alive);
+  FtpSettings settings{host, port, user, password, passive, FtpBindAddress(LocalIpAddress())};
+  settings.stall_seconds = environment.stall_seconds;
+  FtpClient ftp(settings, environment.keep_alive);
   if (!ftp.Connect()) return "E";
   ftp.ChangeDir(remote_folder);
   ftp.SendIgnoringReply("TYPE I");
   if (!ftp.Download(version_file, version_file, kMaxVersionFileBytes)) return "E";
   if (!PublishedBuildIsNewer(version_file, program_path)) return "N";
-  return ftp.Download(installer, installer) ? "A" : "E";
+  return ftp.Download(installer, installer, kMaxInstallerBytes, FtpClient::Transfer::kLongAnnounced) ? "A" : "E";
 }
 
 }  // namespace zarn

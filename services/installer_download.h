@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "services/ftp_client.h"
+
 namespace zarn {
 
 // The version file could not be read as one; the message is Czech text in
@@ -28,6 +30,8 @@ struct UpdateCheckEnvironment {
   // Called while a step waits; processes window messages and returns false
   // when the application is ending (the step then fails). May be empty.
   std::function<bool()> keep_alive;
+  // How long the installer's download may stall before it is abandoned.
+  long stall_seconds = kFtpStallSeconds;
 };
 
 // Logs in to host:port (passive or active transfers, bound to
@@ -37,7 +41,9 @@ struct UpdateCheckEnvironment {
 // downloads installer into the working folder too. Rewrites "verze.log" with
 // both stamps. Returns "A" (newer build, installer downloaded), "N" (no newer
 // build) or "E" (login or a download failed or timed out; a version file
-// over 64 KiB counts as a failed download). Throws EUpdateCheckError when the
+// over 64 KiB, an installer over 1 GiB, and an installer whose size the
+// server did not announce or that arrived shorter or longer than announced
+// count as failed downloads). Throws EUpdateCheckError when the
 // downloaded version file has fewer than two lines or its stamp holds bytes
 // outside printable ASCII (verze.log then shows them as '?').
 std::string DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user,

@@ -34,12 +34,19 @@ void MakeExecutable(const std::string& path) {
                                std::filesystem::perm_options::add, ignored);
 }
 
-void StartInstallerAndEnd(const UpdateCheckUi& ui, const std::string& drive) {
+// Starts the downloaded installer and ends the application. An installer
+// that does not start is reported and the application goes on: ending it
+// would announce an update that never comes.
+bool StartInstallerAndEnd(const UpdateCheckUi& ui, const std::string& drive) {
   Call(ui.show_information, std::string(kUpdatingText));
   Call(ui.keep_alive);
   MakeExecutable(kInstallerName);
-  RunProgram(InstallerCommandLine(kInstallerName, drive), false, false);
+  if (!RunProgram(InstallerCommandLine(kInstallerName, drive), false, false)) {
+    Call(ui.show_stop, std::string(kInstallerNotStartedText));
+    return false;
+  }
   Call(ui.end_application);
+  return true;
 }
 
 }  // namespace
@@ -73,10 +80,9 @@ UpdateCheckOutcome CheckForNewVersion(const UpdateCheckUi& ui, const std::string
     Call(ui.show_stop, std::string(e.what()));
     return UpdateCheckOutcome::kVersionFileInvalid;
   }
-  if (result == "A") {
-    StartInstallerAndEnd(ui, settings.drive);
-    return UpdateCheckOutcome::kUpdating;
-  }
+  if (result == "A")
+    return StartInstallerAndEnd(ui, settings.drive) ? UpdateCheckOutcome::kUpdating
+                                                    : UpdateCheckOutcome::kInstallerNotStarted;
   if (result == "E") {
     Call(ui.show_stop, std::string(kConnectionFailedText));
     return UpdateCheckOutcome::kConnectionFailed;

@@ -20,6 +20,7 @@ inline constexpr char kUpdatingText[] =
     "Nyn\xED bude aktualizov\xE1n program Evidence licenc\xED.\r" "Nutn\xFD restart programu!";
 inline constexpr char kConnectionFailedText[] = "Chyba p\xF8ipojen\xED.";
 inline constexpr char kNoNewVersionText[] = "Nen\xED nov\xE1 verze.";
+inline constexpr char kInstallerNotStartedText[] = "Instala\xE8n\xED program se nepoda\xF8ilo spustit.";
 
 // Fixed names on the update server and beside the program.
 inline constexpr char kInstallerName[] = "setupzar.exe";
@@ -56,7 +57,8 @@ struct UpdateCheckUi {
 };
 
 enum class UpdateCheckOutcome {
-  kUpdating,           // installer downloaded and started, application ended
+  kUpdating,             // installer downloaded and started, application ended
+  kInstallerNotStarted,  // installer downloaded, would not start; its message went to show_stop
   kNoNewVersion,
   kConnectionFailed,
   kVersionFileInvalid  // its message went to show_stop
@@ -65,7 +67,7 @@ enum class UpdateCheckOutcome {
 // Runs the whole check with the settings of ini_path. program_path is the
 // program whose date is compared (empty: the running program). The installer
 // is started from the working folder through RunProgram, window shown,
-// without waiting.
+// without waiting; the application ends only when it started.
 UpdateCheckOutcome CheckForNewVersion(const UpdateCheckUi& ui, const std::string& ini_path = "../Tarvol05.ini",
                                       const std::string& program_path = "");
 

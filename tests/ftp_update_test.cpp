@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/format_settings.h"
+#include "services/ftp_client.h"
 #include "services/installer_download.h"
 #include "services/testing_file_date.h"
 #include "services/testing_folder.h"
@@ -55,12 +56,11 @@ std::string ClosedPort() {
   return std::to_string(ntohs(address.sin_port));
 }
 
-// An installer that is every byte value, lone LFs and CR LFs among them, so
-// that a transfer in text mode or a cut-off one shows.
-std::string InstallerBytes() {
-  std::string bytes = "MZ\r\n\n\r";
-  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>((i * 7919) % 256);
-  return bytes;
+// An installer of size bytes: head, then every byte value, lone LFs and
+// CR LFs among them, so that a transfer in text mode or a cut-off one shows.
+std::string InstallerBytes(std::string head = "MZ\r\n\n\r", size_t size = 200006) {
+  for (size_t i = head.size(); i < size; ++i) head += static_cast<char>((i * 7919) % 256);
+  return head;
 }
 
 // The program's file is dated 7 March 2024 09:05:03, so its stamp is
@@ -100,9 +100,11 @@ class FtpUpdateTest : public ::testing::Test {
   }
 
   std::string Check(bool passive = true, const std::string& password = Env("ZARN_FTP_PASSWORD"),
-                    const std::string& port = Env("ZARN_FTP_PORT"), std::function<bool()> keep_alive = {}) {
+                    const std::string& port = Env("ZARN_FTP_PORT"), std::function<bool()> keep_alive = {},
+                    long stall_seconds = kFtpStallSeconds) {
     return DownloadNewerInstaller(Env("ZARN_FTP_HOST"), port, Env("ZARN_FTP_USER"), passive, "setupzar.exe",
-                                  "setupzar.ver", remote_folder_, password, {program_, std::move(keep_alive)});
+                                  "setupzar.ver", remote_folder_, password,
+                                  {program_, std::move(keep_alive), stall_seconds});
   }
 
   TFormatSettings saved_;
@@ -183,6 +185,22 @@ TEST_F(FtpUpdateTest, PlantedLinksAreReplacedNeverWrittenThrough) {
   EXPECT_EQ(ReadBytes("setupzar.ver"), ReadBytes(Served(remote_folder_, "setupzar.ver")));
   EXPECT_EQ(ReadBytes("setupzar.exe"), "installer");
   for (const char* victim : victims) EXPECT_EQ(ReadBytes(victim), "secret") << victim;
+}
+
+// The peer's ports that cut an installer short (announcing no size, then
+// reporting the transfer complete) and that stop sending it: neither copy is
+// kept, so neither can be started. The stall limit is 2 s here.
+TEST_F(FtpUpdateTest, AnInstallerCutShortOrStalledIsNotKept) {
+  PublishVersion(kOneSecondLater);
+  PublishInstaller(InstallerBytes());
+  for (const char* port : {"ZARN_FTP_CUT_PORT", "ZARN_FTP_STALL_PORT"}) {
+    SCOPED_TRACE(port);
+    ASSERT_FALSE(Env(port).empty()) << "the FTP peer serves no " << port;
+    fs::remove("setupzar.ver");
+    EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), Env(port), {}, 2), "E");
+    EXPECT_TRUE(fs::exists("setupzar.ver")) << "the version file should have arrived";
+    EXPECT_FALSE(fs::exists("setupzar.exe"));
+  }
 }
 
 TEST_F(FtpUpdateTest, MissingRemoteFolderShowsInTheDownload) {
@@ -318,12 +336,47 @@ TEST_F(FtpUpdateTest, HandlerTellsTheOutcomeAndStartsTheInstaller) {
   EXPECT_EQ(same.events,
             (std::vector<std::string>{busy, "close busy", std::string("information ") + kNoNewVersionText}));
 
+  // A newer build whose installer of 40 MB (a script that leaves a trace,
+  // then bytes it never reaches) comes from servers that go wrong and from
+  // one that is slow.
   PublishVersion(kOneSecondLater, remote_folder_);
-  PublishInstaller("#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > installer.args\n", remote_folder_);
+  const std::string installer =
+      InstallerBytes("#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > installer.args\nexit 0\n", 40 << 20);
+  PublishInstaller(installer, remote_folder_);
+
+  // Cut short by a server that announces no size: nothing is started.
+  ASSERT_FALSE(Env("ZARN_FTP_CUT_PORT").empty());
+  WriteSharedSettings(Env("ZARN_FTP_CUT_PORT"), "E:");
+  RecordedUi cut;
+  EXPECT_EQ(CheckForNewVersion(cut.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kConnectionFailed);
+  EXPECT_EQ(cut.events, (std::vector<std::string>{busy, "close busy", std::string("stop ") + kConnectionFailedText}));
+  EXPECT_FALSE(fs::exists("setupzar.exe"));
+
+  // Arrives whole but is no program this system can start: the user is
+  // told, and the program goes on instead of ending for an update that
+  // never comes.
+  WriteSharedSettings(Env("ZARN_FTP_PORT"), "E:");
+  PublishInstaller("\x7f" "ELF, but not a program", remote_folder_);
+  RecordedUi unstartable;
+  EXPECT_EQ(CheckForNewVersion(unstartable.Callbacks(), "../Tarvol05.ini", program_),
+            UpdateCheckOutcome::kInstallerNotStarted);
+  EXPECT_EQ(unstartable.events,
+            (std::vector<std::string>{busy, "close busy", std::string("information ") + kUpdatingText,
+                                      std::string("stop ") + kInstallerNotStartedText}));
+  PublishInstaller(installer, remote_folder_);
+
+  // About 1 MB a second, so the transfer takes far longer than one step's
+  // 15 s: it arrives whole and is started.
+  ASSERT_FALSE(Env("ZARN_FTP_SLOW_PORT").empty());
+  WriteSharedSettings(Env("ZARN_FTP_SLOW_PORT"), "E:");
   RecordedUi newer;
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(CheckForNewVersion(newer.Callbacks(), "../Tarvol05.ini", program_), UpdateCheckOutcome::kUpdating);
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(kFtpStepTimeoutSeconds))
+      << "the peer was not slow; the test shows nothing about long transfers";
   EXPECT_EQ(newer.events,
             (std::vector<std::string>{busy, "close busy", std::string("information ") + kUpdatingText, "end"}));
+  EXPECT_TRUE(ReadBytes("setupzar.exe") == installer) << "the installer's bytes differ";
   // The installer runs on its own; wait for the trace it leaves.
   for (int i = 0; i < 200 && !fs::exists("installer.args"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
