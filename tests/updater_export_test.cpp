@@ -49,20 +49,22 @@ class UpdaterExportTest : public testing::UpdaterServerTest {
   }
 
   // The seed-trading program's own adresar.dbf in the working folder: fewer
-  // columns than the server, one the server lacks, and an old record.
-  static void CreateTarvolAddresses() {
+  // columns than the server, one the server lacks, and an old record; with
+  // names_in_memo the names lie in a memo field.
+  static void CreateTarvolAddresses(bool names_in_memo = false) {
     TDsDatabase folder;
     folder.SetDatabaseName("./");
     TDsDbfTable own;
     own.SetDatabase(&folder);
     own.SetTableName("adresar");
     own.FieldDefs().Add("ZADATEL", ftString, 10);
-    own.FieldDefs().Add("NAZEVPODNI", ftString, 60);
+    own.FieldDefs().Add("NAZEVPODNI", names_in_memo ? ftMemo : ftString, names_in_memo ? 0 : 60);
     own.FieldDefs().Add("POZNAMKA", ftString, 20);
     own.CreateTable();
     own.Open();
     own.Append();
     own.FieldByName("ZADATEL").SetAsString("OLD");
+    own.FieldByName("NAZEVPODNI").SetAsString("old name, gone after the refill");
     own.Post();
     own.Close();
   }
@@ -172,6 +174,14 @@ TEST_F(UpdaterExportTest, OnlyNewCopiesAnUnchangedTableWhoseFileIsGoneOrDoesNotO
 // another program, a full disk) leaves the stored stamp and the old file, so
 // the next only-new run copies the table; that copy stores the server's stamp.
 TEST_F(UpdaterExportTest, OnlyACopyThatReplacedTheFileStoresTheStamp) {
+  // The stamp is text in the workstation's date format, not in the copy's.
+  const TFormatSettings workstation = FormatSettings();
+  FormatSettings().ShortDateFormat = "yyyy-MM-dd";
+  FormatSettings().DateSeparator = '-';
+  struct PutBack {
+    TFormatSettings saved;
+    ~PutBack() { FormatSettings() = saved; }
+  } put_back{workstation};
   action_->onlyChanged = true;
   action_->interactive = false;
   exportTable(*action_, "adresar", false, false);
@@ -434,20 +444,8 @@ TEST_F(UpdaterExportTest, HandOverRefillsTheExistingFileInKamenicky) {
 // tarvol's names in a memo field: every refill writes a memo file of only
 // the current texts, so two runs leave the same two files, byte for byte.
 TEST_F(UpdaterExportTest, HandOverMemoFileHoldsOnlyTheCurrentTexts) {
-  TDsDatabase folder;
-  folder.SetDatabaseName("./");
-  TDsDbfTable own;
-  own.SetDatabase(&folder);
-  own.SetTableName("adresar");
-  own.FieldDefs().Add("ZADATEL", ftString, 10);
-  own.FieldDefs().Add("NAZEVPODNI", ftMemo, 0);
-  own.CreateTable();
-  own.Open();
-  own.Append();
-  own.FieldByName("ZADATEL").SetAsString("OLD");
-  own.FieldByName("NAZEVPODNI").SetAsString("old name, gone after the refill");
-  own.Post();
-  own.Close();
+  CreateTarvolAddresses(/*names_in_memo=*/true);
+  ASSERT_NE(ReadFile("adresar.dbt").find("old name"), std::string::npos);
   action_->folder.SetDatabaseName("./");
   action_->interactive = false;
   exportTable(*action_, "adresar", false, true);

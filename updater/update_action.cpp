@@ -42,6 +42,22 @@ std::string exportStatement(UpdateAction& a, const std::string& table_name, bool
   return tableQuery(table_name, exportColumns(a.connection, table_name, selection_only));
 }
 
+// The copy into "<tabulka>.dbf" with the DBF date format; a failure is shown
+// with the stop icon. Returns whether the new file took the old one's place.
+bool copyShowingFailure(UpdateAction& a, TDataSet& source, const std::string& table_name) {
+  SavedDateFormat format;
+  FormatSettings().ShortDateFormat = kDbfDateFormat;
+  try {
+    copyToNewDbf(source, a.folder, table_name, a.progress);
+    return true;
+  } catch (const ETableNotWritten& error) {
+    Show(a, notUpdatedMessage(table_name, error.what()), MessageIcon::Stop);
+  } catch (const std::exception&) {
+    Show(a, busyMessage(table_name), MessageIcon::Stop);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string busyMessage(const std::string& table_name) {
@@ -86,19 +102,11 @@ void exportTable(UpdateAction& a, const std::string& table_name, bool selection_
   // batch of them is held however long the table.
   source.SetUniDirectional(true);
   source.Open();
-  bool replaced = false;
-  try {
-    FormatSettings().ShortDateFormat = kDbfDateFormat;
-    copyToNewDbf(source, a.folder, table_name, a.progress);
-    replaced = true;
-  } catch (const ETableNotWritten& error) {
-    Show(a, notUpdatedMessage(table_name, error.what()), MessageIcon::Stop);
-  } catch (const std::exception&) {
-    Show(a, busyMessage(table_name), MessageIcon::Stop);
-  }
+  const bool replaced = copyShowingFailure(a, source, table_name);
   source.Close();
   // The stamp stands for the local file: stored only once the new file is in
-  // place, so that a failed copy is tried again by the next only-new run.
+  // place, so that a failed copy is tried again by the next only-new run;
+  // and in the workstation's date format, which the copy's has given way to.
   if (checked && replaced) {
     TIniFile updater_ini(a.iniFile);
     if (!storeStamp(updater_ini, table_name, server_stamp))
