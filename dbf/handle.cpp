@@ -301,7 +301,10 @@ int TDbfHandle::EmptyTable() {
   cache_.Clear();
   current_ = nullptr;
   MoveFirst();
-  return header_->WritePrefix();
+  const int code = header_->WritePrefix();
+  // The memos go after the records that pointed at them, never before: a
+  // failure in between leaves unused memos, not records without theirs.
+  return code != kDbfOk ? code : blob_->Empty();
 }
 
 bool TDbfHandle::FilterAccepts() {

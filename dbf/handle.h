@@ -117,8 +117,8 @@ class TDbfHandle final : public TDsCustomHandle {
   // Marks the record at the position deleted (live again); it stays counted.
   int DeleteRecord(bool write_header) override;
   int RecallRecord(bool write_header) override;
-  // Cuts the file after the header; needs an exclusive, writable handle
-  // (24, 20).
+  // Cuts the file after the header, and the memo file after its own
+  // header; needs an exclusive, writable handle (24, 20).
   int EmptyTable();
   // Writes out appended records held back and the header with its count.
   int Flush();

@@ -242,8 +242,30 @@ uint64_t TDbfBlobHandle::NextFreeBlock() const {
   uint64_t block_size = static_cast<uint64_t>(BlockSize());
   int64_t file_size = file_.Size();
   uint64_t end_block = file_size > 0 ? (static_cast<uint64_t>(file_size) + block_size - 1) / block_size : 0;
-  uint64_t header_blocks = (kMemoHeaderSize + block_size - 1) / block_size;
-  return std::max(end_block, header_blocks);
+  return std::max(end_block, HeaderBlocks());
+}
+
+uint64_t TDbfBlobHandle::HeaderBlocks() const {
+  const uint64_t block_size = static_cast<uint64_t>(BlockSize());
+  return (kMemoHeaderSize + block_size - 1) / block_size;
+}
+
+int TDbfBlobHandle::WriteNextFree(uint32_t block) {
+  if (Format() == kFormatFoxPro) StoreBE32(block, header_ + kMemoNextFree);
+  else StoreLE32(block, header_ + kMemoNextFree);
+  return file_.WriteAt(kMemoNextFree, header_ + kMemoNextFree, 4) ? kDbfOk : kDbfCannotWrite;
+}
+
+int TDbfBlobHandle::Empty() {
+  if (!file_.IsOpen()) return kDbfOk;
+  if (owner_->IsReadOnly()) return kDbfReadOnly;
+  const uint64_t header_blocks = HeaderBlocks();
+  // A file shorter than its header's blocks keeps its length: nothing lies
+  // beyond the header to drop, and growing it would add bytes of no use.
+  const uint64_t kept = header_blocks * static_cast<uint64_t>(BlockSize());
+  const int64_t size = file_.Size();
+  if (size > 0 && static_cast<uint64_t>(size) > kept && !file_.Truncate(kept)) return kDbfCannotWrite;
+  return WriteNextFree(static_cast<uint32_t>(header_blocks));
 }
 
 int TDbfBlobHandle::StoreMemo(char* record, int field_no, std::string data) {
@@ -283,10 +305,8 @@ int TDbfBlobHandle::StoreMemo(char* record, int field_no, std::string data) {
   const auto block = static_cast<uint32_t>(first_block);
   image.resize(static_cast<size_t>(blocks) * block_size, '\0');
   if (!file_.WriteAt(static_cast<uint64_t>(block) * block_size, image.data(), image.size())) return kDbfCannotWrite;
-  uint32_t next = block + blocks;
-  if (Format() == kFormatFoxPro) StoreBE32(next, header_ + kMemoNextFree);
-  else StoreLE32(next, header_ + kMemoNextFree);
-  if (!file_.WriteAt(kMemoNextFree, header_ + kMemoNextFree, 4)) return kDbfCannotWrite;
+  const int code = WriteNextFree(block + blocks);
+  if (code != kDbfOk) return code;
   int32_t block_number = static_cast<int32_t>(block);
   field->SetData(record, &block_number);
   return kDbfOk;

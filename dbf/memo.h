@@ -61,6 +61,10 @@ class TDbfBlobHandle {
   int WriteBlob(char* record, int field_no, uint32_t offset, const char* data, uint32_t count);
   // Keeps the memo's first size bytes, stored as with WriteBlob.
   int TruncateBlob(char* record, int field_no, uint32_t size);
+  // Drops every memo with the table's records: cuts the file after its
+  // header's blocks and points the header's next free block there; the rest
+  // of the header stays. A table without an open memo file has none to drop.
+  int Empty();
   int OpenBlob(const char*, int) { return 0; }
   int FreeBlob(const char*, int) { return 0; }
 
@@ -74,6 +78,8 @@ class TDbfBlobHandle {
   int StoreMemo(char* record, int field_no, std::string data);
   int EnsureWritable();
   uint64_t NextFreeBlock() const;
+  uint64_t HeaderBlocks() const;
+  int WriteNextFree(uint32_t block);
 
   TDbfHandle* owner_;
   uint8_t header_[kMemoHeaderSize] = {};

@@ -136,6 +136,18 @@ TEST(Memo, ShortDataReadGivesEndOfBlobWithTheBytesRead) {
   EXPECT_EQ(std::string(buffer, read), "yz");
 }
 
+// Appends one record per memo, NAZEV "r1", "r2" ..., POZN the memo.
+void AppendMemos(TDbfHandle* h, const std::vector<std::string>& memos) {
+  std::vector<char> rec(static_cast<size_t>(h->GetRecordSize()));
+  for (size_t i = 0; i < memos.size(); ++i) {
+    InitRecord(h, rec.data());
+    std::string name = "r" + std::to_string(i + 1);
+    SetFieldValue(h, 1, rec.data(), name.c_str());
+    ASSERT_EQ(WriteBlob(h, rec.data(), 2, 0, memos[i].data(), static_cast<uint32_t>(memos[i].size())), kDbfOk);
+    ASSERT_EQ(AppendRecord(h, rec.data()), kDbfOk);
+  }
+}
+
 // Creates a table at level with NAZEV C(10) and POZN M, writes the memos and
 // reads them back through the handle.
 void WriteMemos(const std::string& path, int level, const std::vector<std::string>& memos) {
@@ -150,14 +162,7 @@ void WriteMemos(const std::string& path, int level, const std::vector<std::strin
   }
   TDbfHandlePtr h;
   ASSERT_EQ(OpenTable(path, false, false, nullptr, &h), kDbfOk);
-  std::vector<char> rec(static_cast<size_t>(h->GetRecordSize()));
-  for (size_t i = 0; i < memos.size(); ++i) {
-    InitRecord(h.get(), rec.data());
-    std::string name = "r" + std::to_string(i + 1);
-    SetFieldValue(h.get(), 1, rec.data(), name.c_str());
-    ASSERT_EQ(WriteBlob(h.get(), rec.data(), 2, 0, memos[i].data(), static_cast<uint32_t>(memos[i].size())), kDbfOk);
-    ASSERT_EQ(AppendRecord(h.get(), rec.data()), kDbfOk);
-  }
+  AppendMemos(h.get(), memos);
   CloseTable(&h);
 }
 
@@ -184,6 +189,29 @@ TEST(Memo, WrittenMemosReadBackAtEveryLevel) {
     TempDir dir;
     WriteMemos(dir.File("t.dbf"), level, kMemos);
     EXPECT_EQ(ReadMemos(dir.File("t.dbf")), kMemos) << level;
+  }
+}
+
+// An emptied table drops its memos with its records: refilled with the same
+// memos, its memo file is the same as after the first fill, not the old
+// memos followed by the new ones.
+TEST(Memo, EmptyTableEmptiesTheMemoFileToItsHeader) {
+  for (int level : {3, 4, 7, kTableLevelVisualFoxPro}) {
+    SCOPED_TRACE(level);
+    TempDir dir;
+    const std::string path = dir.File("t.dbf");
+    const std::string memo_path = dir.File(level == kTableLevelVisualFoxPro ? "t.fpt" : "t.dbt");
+    WriteMemos(path, level, kMemos);
+    const std::string filled = ReadFile(memo_path);
+    for (int refill = 0; refill < 2; ++refill) {
+      TDbfHandlePtr h;
+      ASSERT_EQ(OpenTable(path, false, true, nullptr, &h), kDbfOk);
+      ASSERT_EQ(EmptyTable(h.get()), kDbfOk);
+      AppendMemos(h.get(), kMemos);
+      CloseTable(&h);
+      EXPECT_EQ(ReadFile(memo_path), filled);
+      EXPECT_EQ(ReadMemos(path), kMemos);
+    }
   }
 }
 

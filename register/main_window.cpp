@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 #include <filesystem>
 
 #include "platform/dataset/dataset_model.h"
@@ -417,9 +418,9 @@ void MainWindow::loadListLayout() {
   if (std::optional<ListLayout> layout_columns = loadListLayoutFile(kListLayoutFile)) listLayout = *layout_columns;
 }
 
-// The copies are made once per run; the tables are closed again at once, so
-// that the updater can replace their files. A table that cannot be opened
-// leaves its copy closed and gives the engine's message.
+// The tables are closed again at once, so that the updater can replace their
+// files. A table that cannot be opened leaves the copy as it was (closed at
+// start) and gives the engine's message.
 std::optional<std::string> MainWindow::copyCodeList(TDsDbfTable& table, const char* name, TDsMemTable& copy) {
   try {
     table.Close();
@@ -428,6 +429,11 @@ std::optional<std::string> MainWindow::copyCodeList(TDsDbfTable& table, const ch
     table.SetExclusive(false);
     table.SetCodePage(ascii_ANSI);
     table.Open();
+  } catch (const std::exception& error) {
+    table.Close();
+    return std::string(error.what());
+  }
+  try {
     copy.CopyFromDataSet(table, 0, cmReplace);
     copy.Open();
     table.Close();
@@ -439,33 +445,44 @@ std::optional<std::string> MainWindow::copyCodeList(TDsDbfTable& table, const ch
   }
 }
 
+MainWindow::CodeLists MainWindow::codeLists() {
+  return {{{partnerTable, "adresar.dbf", partnerList}, {priceTable, "cenik.dbf", priceList}}};
+}
+
 // A new workstation has no code lists before its first code-list refresh, and
 // a damaged one is written anew by it: a list that cannot be opened runs the
-// refresh and is tried once more. One that still cannot be opened is named in
-// a message and the start goes on: the record list works, only its picker
-// stays empty.
+// refresh, which copies the lists again. One that still cannot be opened is
+// named in a message and the start goes on: the record list works, only its
+// picker stays empty.
 void MainWindow::loadCodeLists() {
-  struct CodeList {
-    TDsDbfTable& table;
-    const char* name;
-    TDsMemTable& copy;
-  };
-  const CodeList lists[] = {{partnerTable, "adresar.dbf", partnerList}, {priceTable, "cenik.dbf", priceList}};
   bool complete = true;
-  for (const CodeList& list : lists) complete = !copyCodeList(list.table, list.name, list.copy) && complete;
+  for (const CodeList& list : codeLists()) complete = !copyCodeList(list.table, list.name, list.copy) && complete;
   if (complete) return;
   closeSplash();
   codeListsRefreshedAtStart = true;
   try {
-    refreshCodeLists(workQuery);
+    refreshCodeListsAndCopies();
   } catch (const std::exception& error) {
     ShowApplicationError(this, error.what());
   }
-  for (const CodeList& list : lists) {
-    if (list.copy.Active()) continue;
-    if (const std::optional<std::string> error = copyCodeList(list.table, list.name, list.copy))
+}
+
+// The updater has replaced the files before the statements run, so the
+// copies are made again also when a statement fails. A list whose new file
+// cannot be opened keeps the copy it had.
+void MainWindow::refreshCodeListsAndCopies() {
+  std::exception_ptr failure;
+  try {
+    refreshCodeLists(workQuery);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (const CodeList& list : codeLists()) {
+    const std::optional<std::string> error = copyCodeList(list.table, list.name, list.copy);
+    if (error && !list.copy.Active())
       tellCodeListMissing((std::filesystem::path(dataFolder) / list.name).string(), *error);
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void MainWindow::tellCodeListMissing(const std::string& path, const std::string& error) {
@@ -642,7 +659,7 @@ void MainWindow::checkForNewVersion() {
 
 // The updater runs while the window waits; then the list shows the sums.
 void MainWindow::refreshCodeListsNow() {
-  refreshCodeLists(workQuery);
+  refreshCodeListsAndCopies();
   reloadList();
 }
 

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,9 +215,20 @@ class MainWindow : public QMainWindow {
   void buildSidePanels(QWidget* body);
   void buildListMenu();
   void connectListGrid();
+  // A local code list: its table, its file in the data folder and its copy.
+  struct CodeList {
+    TDsDbfTable& table;
+    const char* name;
+    TDsMemTable& copy;
+  };
+  using CodeLists = std::array<CodeList, 2>;
+  CodeLists codeLists();
   // Opens a code list of the data folder and copies it into `copy`; the
   // engine's message when it cannot be opened.
   std::optional<std::string> copyCodeList(TDsDbfTable& table, const char* name, TDsMemTable& copy);
+  // The code-list refresh, then adresar.dbf and cenik.dbf copied into the
+  // memory tables again; the refresh's error is raised afterwards.
+  void refreshCodeListsAndCopies();
   // The Czech message for a code list `path` that cannot be opened.
   void tellCodeListMissing(const std::string& path, const std::string& error);
   void runSteps(int first, int last);

@@ -23,9 +23,11 @@
 #include "platform/widgets/splash.h"
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
+#include "register/code_list_picker.h"
 #include "register/code_list_refresh.h"
 #include "register/export_window.h"
 #include "register/main_window.h"
+#include "register/record_form.h"
 #include "services/day_marker.h"
 #include "services/saved_filter.h"
 #include "services/testing_folder.h"
@@ -404,6 +406,36 @@ TEST_F(MainWindowServerTest, RefreshSumsTheApplicationsIntoTheRecords) {
               "0");
   }
   EXPECT_EQ(form->listQuery.RowValue(0, form->listQuery.FieldByName("PRIH_PLOCH")).ToDouble(), 3.5);
+}
+
+// The real updater copies adresar and cenik from the server at the day's
+// first start and from the button; each time the pickers then hold the lists
+// it wrote, so a partner added on the server since the start is found.
+TEST_F(MainWindowServerTest, PickersHoldTheCodeListsOfTheLastRefresh) {
+  for (const char* table : {"adresar", "cenik"}) {
+    db_.Execute(std::string("DROP TABLE IF EXISTS ") + table);
+    db_.Execute(testing::SchemaTable(table));
+  }
+  db_.Execute("insert into adresar (zadatel, nazevpodni) values ('P1', 'Osiva')");
+  db_.Execute("insert into cenik (NOMENKLA, NAZEVOSIVA) values ('N1', 'Oves')");
+  std::filesystem::copy_file(ZEMBU_PROGRAM, "zembu");
+  TIniFile("zembu.ini").WriteString("TForm1", "EditCoDelat_Text", "01");
+  TIniFile("../Tarvol05.ini").EraseSection("Tarvol-Dnes");  // the day's first start
+  const auto form = Start();
+  auto partner_found = [&](const char* code) { return form->partnerList.Locate("zadatel", Variant(code), 0); };
+  EXPECT_TRUE(partner_found("P1"));
+  EXPECT_FALSE(partner_found("x"));  // the list made before the start's refresh
+  EXPECT_EQ(form->priceList.RecordCount(), 1);
+
+  db_.Execute("insert into adresar (zadatel, nazevpodni) values ('P2', 'Semena')");
+  db_.Execute("insert into cenik (NOMENKLA, NAZEVOSIVA) values ('N2', 'Jetel')");
+  form->refreshButton->click();
+  EXPECT_TRUE(partner_found("P2"));
+  EXPECT_EQ(form->partnerList.RecordCount(), 2);
+  EXPECT_EQ(form->priceList.RecordCount(), 2);
+  EXPECT_EQ(form->recordForm->partnerPicker->grid()->model()->rowCount(), 2);
+  EXPECT_EQ(form->recordForm->priceListPicker->grid()->model()->rowCount(), 2);
+  EXPECT_TRUE(boxes_->Shown().empty());
 }
 
 TEST_F(MainWindowServerTest, ARefusedStatementStopsTheRefreshWithTheServersMessage) {

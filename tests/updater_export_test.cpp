@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/win1250.h"
 #include "services/query.h"
 #include "tests/updater_test_support.h"
+#include "updater/change_check.h"
 #include "updater/kamenicky.h"
 #include "updater/table_replacement.h"
 #include "updater/update_action.h"
@@ -47,20 +49,22 @@ class UpdaterExportTest : public testing::UpdaterServerTest {
   }
 
   // The seed-trading program's own adresar.dbf in the working folder: fewer
-  // columns than the server, one the server lacks, and an old record.
-  static void CreateTarvolAddresses() {
+  // columns than the server, one the server lacks, and an old record; with
+  // names_in_memo the names lie in a memo field.
+  static void CreateTarvolAddresses(bool names_in_memo = false) {
     TDsDatabase folder;
     folder.SetDatabaseName("./");
     TDsDbfTable own;
     own.SetDatabase(&folder);
     own.SetTableName("adresar");
     own.FieldDefs().Add("ZADATEL", ftString, 10);
-    own.FieldDefs().Add("NAZEVPODNI", ftString, 60);
+    own.FieldDefs().Add("NAZEVPODNI", names_in_memo ? ftMemo : ftString, names_in_memo ? 0 : 60);
     own.FieldDefs().Add("POZNAMKA", ftString, 20);
     own.CreateTable();
     own.Open();
     own.Append();
     own.FieldByName("ZADATEL").SetAsString("OLD");
+    own.FieldByName("NAZEVPODNI").SetAsString("old name, gone after the refill");
     own.Post();
     own.Close();
   }
@@ -166,25 +170,92 @@ TEST_F(UpdaterExportTest, OnlyNewCopiesAnUnchangedTableWhoseFileIsGoneOrDoesNotO
   }
 }
 
-TEST_F(UpdaterExportTest, AStampTheFullDiskRefusesIsReportedAndTheIniStaysWhole) {
+// The stamp stands for the local file: a copy that fails (the file held by
+// another program, a full disk) leaves the stored stamp and the old file, so
+// the next only-new run copies the table; that copy stores the server's stamp.
+TEST_F(UpdaterExportTest, OnlyACopyThatReplacedTheFileStoresTheStamp) {
+  // The stamp is text in the workstation's date format, not in the copy's.
+  const TFormatSettings workstation = FormatSettings();
+  FormatSettings().ShortDateFormat = "yyyy-MM-dd";
+  FormatSettings().DateSeparator = '-';
+  struct PutBack {
+    TFormatSettings saved;
+    ~PutBack() { FormatSettings() = saved; }
+  } put_back{workstation};
+  action_->onlyChanged = true;
+  action_->interactive = false;
+  exportTable(*action_, "adresar", false, false);
+  const std::optional<TDateTime> server_stamp = tableChangeTime(db_, "adresar");
+  ASSERT_TRUE(server_stamp);
+  TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", DateTimeToStr(*server_stamp - 1));
+  const std::string old_ini = ReadFile("zembu.ini");
+  const std::string old_file = ReadFile("data/adresar.dbf");
+  for (const std::string fault : {"held", "full disk"}) {
+    SCOPED_TRACE(fault);
+    messages_.clear();
+    {
+      SharedFile held;
+      std::optional<FileSizeLimit> full_disk;
+      if (fault == "held") ASSERT_TRUE(held.Open("data/adresar.dbf", FileAccess::kRead, FileShare::kExclusive));
+      if (fault == "full disk") full_disk.emplace(old_ini.size() + 100);
+      exportTable(*action_, "adresar", false, false);
+    }
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].second, MessageIcon::Stop);
+    EXPECT_EQ(ReadFile("zembu.ini"), old_ini);
+    EXPECT_EQ(ReadFile("data/adresar.dbf"), old_file);
+  }
+  // Another table's file in its place shows that the next run copies.
+  exportTable(*action_, "okres", false, false);
+  std::filesystem::copy_file("data/okres.dbf", "data/adresar.dbf", std::filesystem::copy_options::overwrite_existing);
+  messages_.clear();
+  exportTable(*action_, "adresar", false, false);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(),
+            static_cast<qsizetype>(ServerColumn("select id from adresar").size()));
+  EXPECT_EQ(TIniFile("zembu.ini").ReadString("UpdateTable", "adresar", ""), DateTimeToStr(*server_stamp));
+}
+
+// A server that does not know a table's last change (Update_time NULL, as an
+// InnoDB table's after a server restart; here a view in the table's place)
+// counts as changed at every only-new run.
+TEST_F(UpdaterExportTest, AnUnknownServerStampCountsAsChanged) {
+  db_.Execute("RENAME TABLE adresar TO adresar_rows");
+  db_.Execute("CREATE VIEW adresar AS SELECT * FROM adresar_rows");
+  struct PutBack {
+    TServerConnection& db;
+    ~PutBack() {
+      db.Execute("DROP VIEW adresar");
+      db.Execute("RENAME TABLE adresar_rows TO adresar");
+    }
+  } put_back{db_};
+  ASSERT_FALSE(tableChangeTime(db_, "adresar"));
+  action_->onlyChanged = true;
+  exportTable(*action_, "okres", false, false);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    std::filesystem::copy_file("data/okres.dbf", "data/adresar.dbf", std::filesystem::copy_options::overwrite_existing);
+    exportTable(*action_, "adresar", false, false);
+    EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(),
+              static_cast<qsizetype>(ServerColumn("select id from adresar").size()));
+  }
+}
+
+// The copy is in place when zembu.ini refuses the stamp (a folder holds the
+// name of its temporary twin): the warning says so and the file stays whole.
+TEST_F(UpdaterExportTest, AStampTheIniRefusesIsReportedAndTheIniStaysWhole) {
   TIniFile("zembu.ini").WriteString("TForm1", "EditIP_Text", "localhost");
   const std::string before = ReadFile("zembu.ini");
   action_->interactive = false;
-  {
-    FileSizeLimit full_disk(before.size());
-    exportTable(*action_, "adresar", false, false);
-  }
+  std::filesystem::create_directory("zembu.ini.~tmp");
+  exportTable(*action_, "adresar", false, false);
   EXPECT_EQ(ReadFile("zembu.ini"), before);
-  ASSERT_EQ(messages_.size(), 2u);
+  ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(Win1250ToUtf8(messages_[0].first),
             "Soubor zembu.ini nelze zapsat; čas poslední změny číselníku zůstal nezapsán.");
   EXPECT_EQ(messages_[0].second, MessageIcon::Warning);
-  // The table's file is larger than the limit too, and so names itself.
-  EXPECT_EQ(Win1250ToUtf8(messages_[1].first),
-            "Číselník ADRESAR nelze aktualizovat. Soubor data/adresar.dbf se nepodařilo zapsat, jeho dosavadní "
-            "obsah zůstal beze změny.");
-  EXPECT_FALSE(std::filesystem::exists("data/adresar.dbf"));
-  EXPECT_FALSE(std::filesystem::exists("data/~adresar.dbf"));
+  EXPECT_EQ(ReadDbf("data/adresar.dbf").records.size(),
+            static_cast<qsizetype>(ServerColumn("select id from adresar").size()));
 }
 
 // The rows are written while the server still sends the next ones; the
@@ -368,6 +439,26 @@ TEST_F(UpdaterExportTest, HandOverRefillsTheExistingFileInKamenicky) {
   EXPECT_EQ(header_after.substr(8), header_before.substr(8));
   EXPECT_FALSE(std::filesystem::exists("~adresar.dbf"));
   EXPECT_FALSE(std::filesystem::exists("adresar.dbf-swap"));
+}
+
+// tarvol's names in a memo field: every refill writes a memo file of only
+// the current texts, so two runs leave the same two files, byte for byte.
+TEST_F(UpdaterExportTest, HandOverMemoFileHoldsOnlyTheCurrentTexts) {
+  CreateTarvolAddresses(/*names_in_memo=*/true);
+  ASSERT_NE(ReadFile("adresar.dbt").find("old name"), std::string::npos);
+  action_->folder.SetDatabaseName("./");
+  action_->interactive = false;
+  exportTable(*action_, "adresar", false, true);
+  const std::string table = ReadFile("adresar.dbf"), memos = ReadFile("adresar.dbt");
+  EXPECT_EQ(memos.find("old name"), std::string::npos);
+  const std::vector<std::string> names = ServerColumn("select nazevpodni from adresar order by id");
+  const DbfReadBack file = ReadDbf("adresar.dbf", "latin-1");
+  ASSERT_EQ(file.records.size(), static_cast<qsizetype>(names.size()));
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(file.Text(static_cast<int>(i), "NAZEVPODNI").toLatin1().toStdString(), toKamenicky(names[i]));
+  exportTable(*action_, "adresar", false, true);
+  EXPECT_EQ(ReadFile("adresar.dbt"), memos);
+  EXPECT_EQ(ReadFile("adresar.dbf"), table);
 }
 
 TEST_F(UpdaterExportTest, AFailedHandOverLeavesTarvolsFileAndSaysSoInCzech) {

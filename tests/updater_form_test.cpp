@@ -96,7 +96,9 @@ TEST_F(UpdaterFormTest, AutomaticRunTakesTheDigitsInOrderAndCloses) {
 
 TEST_F(UpdaterFormTest, LowerCaseOnlyNewArgumentLeavesAnUnchangedTable) {
   Ini("EditCoDelat_Text", "0");
-  TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", DateTimeToStr(tableChangeTime(db_, "adresar")));
+  const std::optional<TDateTime> stamp = tableChangeTime(db_, "adresar");
+  ASSERT_TRUE(stamp);
+  TIniFile("zembu.ini").WriteString("UpdateTable", "adresar", DateTimeToStr(*stamp));
   CreateTable("data", "adresar");  // a table of its own, to see that it stays
   const std::string left_alone = ReadFile("data/adresar.dbf");
   ScriptedMessageBox source;

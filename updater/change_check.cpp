@@ -14,25 +14,28 @@ constexpr double kSecondInDays = 1.0 / 86400.0;
 
 bool hasChangeCheck(const std::string& table_name) { return table_name == "adresar" || table_name == "cenik"; }
 
-TDateTime tableChangeTime(TServerConnection& server, const std::string& table_name) {
+std::optional<TDateTime> tableChangeTime(TServerConnection& server, const std::string& table_name) {
   TServerQuery source(server);
   source.SetText("SHOW TABLE STATUS LIKE '" + table_name + "'");
   source.Open();
-  if (source.IsEmpty()) return 0;
+  if (source.IsEmpty()) return std::nullopt;
   const TField& when = source.FieldByName("Update_time");
-  return when.IsNull() ? 0 : when.AsDateTime();
+  if (when.IsNull()) return std::nullopt;
+  return when.AsDateTime();
 }
 
-bool tableUnchanged(TServerConnection& server, const std::string& table_name, TIniFile& updater_ini,
-                    bool* stamp_written) {
-  const TDateTime server_stamp = tableChangeTime(server, table_name);
+bool stampUnchanged(const TIniFile& updater_ini, const std::string& table_name,
+                    const std::optional<TDateTime>& server_stamp) {
+  if (!server_stamp) return false;
   const std::string stored_stamp = updater_ini.ReadString(stored::kChangeStampSection, table_name, "");
   const TDateTime previous_stamp = TryStrToDateTime(stored_stamp).value_or(Date() - 999);
-  const bool written = updater_ini.WriteString(stored::kChangeStampSection, table_name, DateTimeToStr(server_stamp));
-  if (stamp_written) *stamp_written = written;
   // The stamp went through text with whole seconds; the server's time has no
   // finer part either, so half a second tells equal from different.
-  return std::fabs(server_stamp - previous_stamp) < kSecondInDays / 2;
+  return std::fabs(*server_stamp - previous_stamp) < kSecondInDays / 2;
+}
+
+bool storeStamp(TIniFile& updater_ini, const std::string& table_name, const std::optional<TDateTime>& server_stamp) {
+  return updater_ini.WriteString(stored::kChangeStampSection, table_name, DateTimeToStr(server_stamp.value_or(0)));
 }
 
 }  // namespace zarn

@@ -55,12 +55,15 @@ void clearLeftovers(const std::string& table_file) {
   removeWithMemo(unfinishedPath(table_file));
 }
 
+// The copies are created new (an existing name, a link among them, fails
+// the copy), so that nothing planted under the copy's name since
+// clearLeftovers removed it is written through.
 void copyTableFiles(const std::string& table_file, const std::string& copy) {
-  fs::copy_file(table_file, copy, fs::copy_options::overwrite_existing);
+  fs::copy_file(table_file, copy, fs::copy_options::none);
   for (const std::string& name : MemoFileNames(table_file)) {
     const fs::path memo(name);
     if (fs::exists(memo))
-      fs::copy_file(memo, fs::path(copy).replace_extension(memo.extension()), fs::copy_options::overwrite_existing);
+      fs::copy_file(memo, fs::path(copy).replace_extension(memo.extension()), fs::copy_options::none);
   }
 }
 

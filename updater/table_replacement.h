@@ -53,7 +53,8 @@ std::string unfinishedPath(const std::string& table_file);
 void clearLeftovers(const std::string& table_file);
 
 // Copies table_file and its memo file, byte for byte, to `copy` (and the
-// memo name beside it) in the same folder. Raises std::filesystem_error.
+// memo name beside it) in the same folder, as new files. Raises
+// std::filesystem_error, also when a name of the copy is taken.
 void copyTableFiles(const std::string& table_file, const std::string& copy);
 
 // Removes the unfinished copy and its memo file, unless a swap marker

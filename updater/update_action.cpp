@@ -1,6 +1,7 @@
 #include "updater/update_action.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/format_settings.h"
 #include "platform/ini_file.h"
@@ -41,6 +42,22 @@ std::string exportStatement(UpdateAction& a, const std::string& table_name, bool
   return tableQuery(table_name, exportColumns(a.connection, table_name, selection_only));
 }
 
+// The copy into "<tabulka>.dbf" with the DBF date format; a failure is shown
+// with the stop icon. Returns whether the new file took the old one's place.
+bool copyShowingFailure(UpdateAction& a, TDataSet& source, const std::string& table_name) {
+  SavedDateFormat format;
+  FormatSettings().ShortDateFormat = kDbfDateFormat;
+  try {
+    copyToNewDbf(source, a.folder, table_name, a.progress);
+    return true;
+  } catch (const ETableNotWritten& error) {
+    Show(a, notUpdatedMessage(table_name, error.what()), MessageIcon::Stop);
+  } catch (const std::exception&) {
+    Show(a, busyMessage(table_name), MessageIcon::Stop);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string busyMessage(const std::string& table_name) {
@@ -66,15 +83,18 @@ void exportTable(UpdateAction& a, const std::string& table_name, bool selection_
     handOver(a, table_name);
     return;
   }
-  if (hasChangeCheck(table_name)) {
-    TIniFile updater_ini(a.iniFile);
-    bool stamp_written = true;
-    const bool unchanged = tableUnchanged(a.connection, table_name, updater_ini, &stamp_written);
-    if (!stamp_written) Show(a, iniNotWrittenMessage(a.iniFile), MessageIcon::Warning);
+  // The server's stamp is read before the query, so that a change made
+  // while the rows are copied shows as a change at the next run.
+  const bool checked = hasChangeCheck(table_name);
+  std::optional<TDateTime> server_stamp;
+  if (checked) {
+    server_stamp = tableChangeTime(a.connection, table_name);
     // A local file that is gone or does not open is copied whatever the
     // stamp says; otherwise it would never come back while the server
     // table stays unchanged.
-    if (unchanged && a.onlyChanged && tableFileOpens(a.folder, table_name)) return;
+    if (a.onlyChanged && stampUnchanged(TIniFile(a.iniFile), table_name, server_stamp) &&
+        tableFileOpens(a.folder, table_name))
+      return;
   }
   TServerQuery source(a.connection);
   source.SetText(exportStatement(a, table_name, selection_only));
@@ -82,15 +102,16 @@ void exportTable(UpdateAction& a, const std::string& table_name, bool selection_
   // batch of them is held however long the table.
   source.SetUniDirectional(true);
   source.Open();
-  try {
-    FormatSettings().ShortDateFormat = kDbfDateFormat;
-    copyToNewDbf(source, a.folder, table_name, a.progress);
-  } catch (const ETableNotWritten& error) {
-    Show(a, notUpdatedMessage(table_name, error.what()), MessageIcon::Stop);
-  } catch (const std::exception&) {
-    Show(a, busyMessage(table_name), MessageIcon::Stop);
-  }
+  const bool replaced = copyShowingFailure(a, source, table_name);
   source.Close();
+  // The stamp stands for the local file: stored only once the new file is in
+  // place, so that a failed copy is tried again by the next only-new run;
+  // and in the workstation's date format, which the copy's has given way to.
+  if (checked && replaced) {
+    TIniFile updater_ini(a.iniFile);
+    if (!storeStamp(updater_ini, table_name, server_stamp))
+      Show(a, iniNotWrittenMessage(a.iniFile), MessageIcon::Warning);
+  }
   if (a.interactive) Show(a, doneMessage(table_name), MessageIcon::Information);
 }
 

@@ -44,14 +44,16 @@ std::string iniNotWrittenMessage(const std::string& ini_file);
 
 // The action for `table_name` (one of kTables). With `hand_over` it is the
 // hand-over (handOver). Otherwise: for adresar and cenik the change check
-// (in the only-new mode an unchanged table whose local file opens ends the
-// action without a word; a stamp the INI file does not take is reported
-// with the warning icon);
-// for prace the table is first rebuilt on the server; then the query, and
-// the copy into "<tabulka>.dbf". A failed copy shows, with the stop icon and
-// always, notUpdatedMessage naming the file when writing the new file
-// failed, busyMessage otherwise; doneMessage follows in interactive runs. Server
-// errors are raised to the caller. The short date format is the same
+// (in the only-new mode a table whose server stamp equals the stored one and
+// whose local file opens ends the action without a word; an unknown server
+// stamp is a change); for prace the table is first rebuilt on the server;
+// then the query, and the copy into "<tabulka>.dbf". A failed copy shows,
+// with the stop icon and always, notUpdatedMessage naming the file when
+// writing the new file failed, busyMessage otherwise, and leaves the stored
+// stamp as it was. Once the new file is in place the server's stamp (read
+// before the query) is stored; a stamp the INI file does not take is
+// reported with the warning icon. doneMessage follows in interactive runs.
+// Server errors are raised to the caller. The short date format is the same
 // afterwards.
 void exportTable(UpdateAction& a, const std::string& table_name, bool selection_only, bool hand_over);
 
