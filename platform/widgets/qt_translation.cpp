@@ -8,7 +8,14 @@
 namespace zarn {
 namespace {
 
-constexpr char kQtCatalogue[] = "qtbase_cs";
+constexpr char kQtCatalogue[] = "qtbase_cs.qm";
+
+// Loads exactly `path`. QTranslator::load otherwise also tries the name with
+// ".qm" added and, failing both, shorter names cut at '_' and '.' ("qtbase",
+// "qtbase.qm"), so that another file of the folder could stand in for it.
+bool LoadExactly(QTranslator& translator, const QString& path) {
+  return translator.load(path, QString(), QStringLiteral(""), QStringLiteral(""));
+}
 
 }  // namespace
 
@@ -20,7 +27,7 @@ QStringList QtTranslationFolders() {
 QString InstallQtCzechTranslation(QCoreApplication& app) {
   for (const QString& folder : QtTranslationFolders()) {
     auto* translator = new QTranslator(&app);
-    if (translator->load(kQtCatalogue, folder) && QCoreApplication::installTranslator(translator))
+    if (LoadExactly(*translator, QDir(folder).filePath(kQtCatalogue)) && QCoreApplication::installTranslator(translator))
       return translator->filePath();
     delete translator;
   }

@@ -33,10 +33,15 @@ TEST(QtTranslationTest, TheCatalogueBesideTheProgramComesBeforeQtsOwn) {
   ASSERT_TRUE(QFile::exists(QtCatalogue(qt_folder))) << "qt6-translations-l10n is not installed";
   EXPECT_EQ(InstallQtCzechTranslation(app), QtCatalogue(qt_folder));
 
+  // Only the catalogue's own name counts: a file beside the program under a
+  // name that Qt's loader would also try is passed over.
   const QString beside = QtTranslationFolders().front();
   ASSERT_EQ(beside, QCoreApplication::applicationDirPath() + "/translations");
+  QDir(beside).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(beside));
-  QFile::remove(QtCatalogue(beside));
+  for (const char* stand_in : {"qtbase.qm", "qtbase_cs", "qtbase_cs.qm.qm"})
+    ASSERT_TRUE(QFile::copy(QtCatalogue(qt_folder), QDir(beside).filePath(stand_in)));
+  EXPECT_EQ(InstallQtCzechTranslation(app), QtCatalogue(qt_folder));
   ASSERT_TRUE(QFile::copy(QtCatalogue(qt_folder), QtCatalogue(beside)));
   EXPECT_EQ(InstallQtCzechTranslation(app), QtCatalogue(beside));
   QDir(beside).removeRecursively();
