@@ -165,7 +165,8 @@ TEST_F(CodeListRefreshTest, EditHoldingARecordDuringARefreshFinishesAndSoDoesThe
   ASSERT_EQ(edit.Execute("delete from zarnzada where zadatel = '0200'"), 1u);
 
   std::string refresh_error;
-  std::thread refresh([&] {
+  // A jthread, so that a failing check below still waits for the refresh.
+  std::jthread refresh([&] {
     try {
       TServerConnection connection;
       connection.Settings() = settings_;
