@@ -54,13 +54,15 @@ std::string Nomenclature(int n) { return "N" + std::to_string(n % kNomenclatures
 std::string Year(int n) { return std::to_string(2020 + n % 4); }
 
 // What the workstations agree on: the marker (poznamka) of every record a
-// committed script wrote, and whether it should still be there.
+// committed script wrote, and whether it should still be there. Another
+// workstation may delete a record between its writer's commit and the
+// writer's note of it, so a note of the write never revives a removal.
 struct Ledger {
   std::mutex lock;
   std::map<std::string, bool> live;
   void Wrote(const std::string& marker) {
     std::lock_guard<std::mutex> hold(lock);
-    live[marker] = true;
+    live.emplace(marker, true);
   }
   void Removed(const std::string& marker) {
     std::lock_guard<std::mutex> hold(lock);

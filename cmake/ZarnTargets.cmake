@@ -54,3 +54,23 @@ function(zarn_fuzz_targets lib)
     target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endfunction()
+
+# zarn_qt_czech(<program>): on Windows, Qt's Czech catalogue (qtbase_cs.qm)
+# goes into "translations" beside the program, copied there after each build
+# and installed with it, since the program looks there before Qt's own
+# translations folder, which on a workstation is not there. The catalogue is
+# the same file on every system, so Debian's qt6-translations-l10n serves the
+# Windows build too. Elsewhere the program finds it in Qt's own folder.
+set(ZARN_QT_CZECH_CATALOGUE /usr/share/qt6/translations/qtbase_cs.qm
+    CACHE FILEPATH "Qt's Czech catalogue, shipped beside the Windows programs")
+function(zarn_qt_czech program)
+  if(NOT WIN32)
+    return()
+  endif()
+  add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${program}>/translations
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZARN_QT_CZECH_CATALOGUE}
+              $<TARGET_FILE_DIR:${program}>/translations/)
+  install(TARGETS ${program} RUNTIME DESTINATION .)
+  install(FILES ${ZARN_QT_CZECH_CATALOGUE} DESTINATION translations)
+endfunction()

@@ -1,14 +1,17 @@
 // The code-list refresh against the local test server: the sums of the
 // crop-field applications in the records, run again, run by two workstations
-// at the same moment, and with the updater missing or slow.
+// at the same moment, beside an edit that holds a record, and with the
+// updater missing or slow.
 #include "register/code_list_refresh.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "services/query.h"
@@ -55,6 +58,17 @@ class CodeListRefreshTest : public testing::ServerTest {
         "select group_concat(concat_ws(' ',zadatel,rok,PRIH_PLOCH,PRIH_VAHA,PRIH_PLAN) order by id "
         "separator '|') from zarnzada");
     return rows.Value(0, 0).ToString();
+  }
+
+  // True while a session waits for a row lock of this database's zarnzada.
+  // (information_schema.innodb_trx leaves out a statement that waits at its
+  // first row, so the engine's own report is read.)
+  bool WaitsForARecordLock() {
+    std::istringstream status(std::string(db_.Query("SHOW ENGINE INNODB STATUS").Text(0, 2)));
+    const std::string table = "`" + settings_.Database + "`.`zarnzada`";
+    for (std::string line; std::getline(status, line);)
+      if (line.find(table) != std::string::npos && line.ends_with(" waiting")) return true;
+    return false;
   }
 
   static constexpr char kExpected[] = "0123 2006 3.5 15 3|0200 2006 4 1 0.5|0123 2007 7 7 7";
@@ -130,6 +144,56 @@ TEST_F(CodeListRefreshTest, TwoWorkstationsRefreshingAtOnceBothSucceed) {
   EXPECT_EQ(errors[0], "");
   EXPECT_EQ(errors[1], "");
   EXPECT_EQ(Sums(db_), kExpected);
+}
+
+// An edit holds the record of the last group (its delete is done, its insert
+// not yet) while a refresh sums; the refresh waits for that record, and the
+// edit's insert then goes into the first group. A refresh that locked the
+// records through the group index would hold the first group's gap and
+// wait for the edit, which waits for it: one of the two would be rolled back
+// as a deadlock victim. Locked in the order of the rows' ids, the refresh
+// only waits, and counts the new record once the edit commits. (Records of
+// other years make the group index the server's cheapest way in.)
+TEST_F(CodeListRefreshTest, EditHoldingARecordDuringARefreshFinishesAndSoDoesTheRefresh) {
+  db_.Execute("insert into zarnzada (zadatel, rok, nomenkla) select 'X', '1990', 'N' from seq_1_to_200");
+  db_.Query("analyze table zarnzada");
+  TServerConnection edit;
+  edit.Settings() = settings_;
+  edit.Connect();
+  edit.RunConnectionSetup();
+  edit.Execute("BEGIN");
+  ASSERT_EQ(edit.Execute("delete from zarnzada where zadatel = '0200'"), 1u);
+
+  std::string refresh_error;
+  // A jthread, so that a failing check below still waits for the refresh.
+  std::jthread refresh([&] {
+    try {
+      TServerConnection connection;
+      connection.Settings() = settings_;
+      connection.Connect();
+      connection.RunConnectionSetup();
+      TServerQuery work(connection);
+      sumApplications(work);
+    } catch (const std::exception& e) {
+      refresh_error = e.what();
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!WaitsForARecordLock() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(WaitsForARecordLock()) << "the refresh never waited for the edit's record";
+  std::string edit_error;
+  try {
+    edit.Execute("insert into zarnzada (zadatel, rok, nomenkla) values ('0123','2006','N1')");
+    edit.Execute("COMMIT");
+  } catch (const EServerError& e) {
+    edit_error = e.what();
+  }
+  refresh.join();
+  EXPECT_EQ(edit_error, "");
+  EXPECT_EQ(refresh_error, "");
+  db_.Execute("delete from zarnzada where rok = '1990'");
+  EXPECT_EQ(Sums(db_), "0123 2006 3.5 15 3|0123 2007 7 7 7|0123 2006 3.5 15 3");
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(PrintReportTest, LayoutThatCannotServeFallsBackToTheGridAndSaysSo) {
 }
 
 // The whole "Sestava" command over a damaged layout: one warning, then the
-// preview of the grid's columns.
+// preview of the grid's columns, under its Czech title.
 TEST_F(PrintReportTest, DamagedLayoutIsToldOnceBeforeThePreview) {
   std::ofstream(kReportLayoutFile, std::ios::binary) << "PK\x03\x04\0\0garbage"s;
   TDataSetModel model(&list);
@@ -165,6 +165,7 @@ TEST_F(PrintReportTest, DamagedLayoutIsToldOnceBeforeThePreview) {
   int previews = 0;
   size_t warnings_before_preview = 0;
   int pages_previewed = 0;
+  QString title;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
@@ -172,6 +173,7 @@ TEST_F(PrintReportTest, DamagedLayoutIsToldOnceBeforeThePreview) {
     ++previews;
     warnings_before_preview = answers.Shown().size();
     if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) pages_previewed = widget->pageCount();
+    title = preview->windowTitle();
     preview->reject();
   });
   closer.start(50);
@@ -184,6 +186,7 @@ TEST_F(PrintReportTest, DamagedLayoutIsToldOnceBeforeThePreview) {
   EXPECT_EQ(Win1250ToUtf8(answers.Shown()[0].text),
             "Soubor zarn1.pts není čitelný textový soubor sestavy.\nTiskne se podle viditelných sloupců seznamu.");
   EXPECT_GE(pages_previewed, 1);
+  EXPECT_EQ(title, QString::fromUtf8("Náhled tisku: Tisková úloha SINEA"));
 }
 
 TEST(PrintReportPages, RowsFillPagesAndTheTotalsFollowTheLastRow) {

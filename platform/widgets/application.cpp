@@ -3,11 +3,12 @@
 #include <exception>
 
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/qt_translation.h"
 #include "platform/win1250.h"
 
 namespace zarn {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { InstallQtCzechTranslation(*this); }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
