@@ -11,6 +11,7 @@
 #include "dbf/shared_file.h"
 #include "dbf/testing/temp_dir.h"
 #include "platform/format_settings.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/file_size_limit.h"
 #include "platform/win1250.h"
 #include "services/query.h"
@@ -241,15 +242,18 @@ TEST_F(UpdaterExportTest, AnUnknownServerStampCountsAsChanged) {
   }
 }
 
-// The copy is in place when zembu.ini refuses the stamp (a folder holds the
-// name of its temporary twin): the warning says so and the file stays whole.
+// The copy is in place when zembu.ini refuses the stamp (it is a link that
+// another user put in the folder: it reads, but no write goes through it):
+// the warning says so and the file stays whole.
 TEST_F(UpdaterExportTest, AStampTheIniRefusesIsReportedAndTheIniStaysWhole) {
-  TIniFile("zembu.ini").WriteString("TForm1", "EditIP_Text", "localhost");
-  const std::string before = ReadFile("zembu.ini");
+  if (!CanActAsOtherUser()) GTEST_SKIP() << "needs root to make a link of another user";
+  TIniFile("zembu.real.ini").WriteString("TForm1", "EditIP_Text", "localhost");
+  const std::string before = ReadFile("zembu.real.ini");
+  std::filesystem::create_symlink("zembu.real.ini", "zembu.ini");
+  ASSERT_EQ(::lchown("zembu.ini", kOtherUser, kOtherUser), 0);
   action_->interactive = false;
-  std::filesystem::create_directory("zembu.ini.~tmp");
   exportTable(*action_, "adresar", false, false);
-  EXPECT_EQ(ReadFile("zembu.ini"), before);
+  EXPECT_EQ(ReadFile("zembu.real.ini"), before);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(Win1250ToUtf8(messages_[0].first),
             "Soubor zembu.ini nelze zapsat; čas poslední změny číselníku zůstal nezapsán.");
