@@ -27,7 +27,9 @@ bool SharedFile::Open(const std::string& path, FileAccess access, FileShare shar
 
 bool SharedFile::Create(const std::string& path) {
   Close();
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // O_NOFOLLOW: a link that someone put under the new table's name would
+  // otherwise have its target cut and overwritten.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
     ::close(fd);

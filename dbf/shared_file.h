@@ -26,7 +26,8 @@ class SharedFile {
   // opened with the access asked for, or another open holds a conflicting lock.
   bool Open(const std::string& path, FileAccess access, FileShare share);
   // Creates the file, or empties an existing one once the exclusive lock is
-  // held (so a file in use elsewhere is never cut). Returns false on failure.
+  // held (so a file in use elsewhere is never cut). A symbolic link at path
+  // is never followed: the create fails. Returns false on failure.
   bool Create(const std::string& path);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
