@@ -37,11 +37,13 @@ class EServerError : public EDatabaseError {
 // timeout for each answer (once: it does not read again after a timeout),
 // so the timeout must outlast the longest statement the programs run: the
 // code-list refresh's aggregation over 1,000,000 records, whose UPDATE of
-// zarnzada took 8.9 s of server time (28 to 39 s on a 2-core server
-// loaded 13 to 16), and other workstations' saves wait behind its row locks
-// as long. 30 s keeps over three times the server's own time and is still
-// the "about 30 s" within which a silent link before or during a save must
-// be reported (EnsureConnected does not connect again after a silent ping).
+// zarnzada needs 8.9 s of the server's processor (12.6 s on a 2-core server
+// with a load of 5; 28 to 39 s with a load of 13 to 16, beyond any timeout
+// that still ends a save's wait in time), and other workstations' saves
+// wait behind its row locks as long. 30 s keeps over three times the
+// server's own time and is the "about 30 s" within which a silent link
+// before or during a save is reported (EnsureConnected does not connect
+// again after a silent ping).
 // The connect timeout bounds the TCP connect and the wait for the server's
 // greeting.
 struct TConnectionSettings {
