@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
+#include <utility>
 
 #include "platform/dataset/dataset_model.h"
 #include "platform/widgets/wait_cursor.h"
@@ -104,18 +105,26 @@ void MainWindow::reloadList() {
 
 // A saved filter that the server refuses (a file from an older version, one
 // edited by hand, a column since removed) would leave the list empty at every
-// start. Only a refusal drops it: with the server unreachable the filter is
-// kept for the next start.
+// start. It is dropped only when the server refused the statement itself and
+// the list loads without it: with the link down, the server not ready, a
+// login refused, or a list that fails without the filter too, the filter is
+// kept for the next start and the error shown.
 void MainWindow::loadListAtStart() {
   try {
     reloadList();
   } catch (const EServerError& error) {
-    if (filterSql.empty() || IsConnectionFailure(error)) throw;
+    if (filterSql.empty() || ClassifyServerError(error.Code()) != ServerFailure::kStatement) throw;
+    const std::string saved_sql = std::exchange(filterSql, std::string());
+    try {
+      reloadList();
+    } catch (const EServerError&) {
+      filterSql = saved_sql;
+      throw;
+    }
     std::string failure;
     const SavedFilter cleared = ClearFilter(kSavedFilterName, &failure);
     filterSql = cleared.condition;
     filterDescription = cleared.description;
-    reloadList();
     showWarning(Utf8ToWin1250("Uložený filtr seznamu server odmítl, a proto byl zrušen; seznam je zobrazen "
                               "bez filtru.\n\n") +
                 error.what());

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "dbf/dbf_table/dbf_table.h"
@@ -307,6 +308,45 @@ TEST_F(MainWindowServerTest, APartedPairOfFilterFilesIsDroppedAtStartWithAWarnin
             "zápis byl přerušen); seznam je zobrazen bez filtru.");
   EXPECT_EQ(std::filesystem::file_size("zarhla.Fi_"), 0u);
   EXPECT_EQ(std::filesystem::file_size("zarhla.Te_"), 0u);
+}
+
+// The start fails for another reason than the saved filter: a password
+// changed on the server (1045), no server (2003), a list that fails without
+// the filter too (no zarnzada). The filter is kept, the error shown, and the
+// next start with the server back shows the filtered list.
+TEST_F(MainWindowServerTest, ASavedFilterIsKeptWhenTheStartFailsForAnotherReason) {
+  AddFilterStep("zarhla", "where rok = '2006'", "rok = 2006");
+  TIniFile tarvol("../Tarvol05.ini");
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    std::function<void()> mend;
+  } cases[] = {
+      {"access denied", [&] { tarvol.WriteString("LogON", "Password", "changed"); },
+       [&] { tarvol.WriteString("LogON", "Password", settings_.Password); }},
+      {"no server", [&] { tarvol.WriteString("LogON", "SQLport", std::to_string(testing::kDeadPort)); },
+       [&] { tarvol.WriteString("LogON", "SQLport", std::to_string(settings_.Port)); }},
+      {"no zarnzada", [&] { db_.Execute("rename table zarnzada to zarnzada_away"); },
+       [&] { db_.Execute("rename table zarnzada_away to zarnzada"); }},
+  };
+  for (const auto& c : cases) {
+    c.fail();
+    boxes_.reset();  // one script at a time
+    boxes_ = std::make_unique<ScriptedMessageBox>();
+    {
+      const auto form = Start();
+      EXPECT_EQ(form->listModel->rowCount(), 0) << c.what;
+      ASSERT_FALSE(boxes_->Shown().empty()) << c.what;
+      for (const auto& box : boxes_->Shown())
+        EXPECT_EQ(box.text.find(Utf8ToWin1250("Uložený filtr")), std::string::npos) << c.what << ": " << box.text;
+    }
+    c.mend();
+    EXPECT_EQ(CurrentFilter("zarhla").condition, "where rok = '2006'") << c.what;
+    EXPECT_EQ(CurrentFilter("zarhla").description, "rok = 2006") << c.what;
+  }
+  const auto form = Start();
+  EXPECT_EQ(form->filterSql, "where rok = '2006'");
+  EXPECT_EQ(form->listModel->rowCount(), 2);
 }
 
 // A new workstation without adresar.dbf and with a damaged cenik.dbf: the

@@ -388,10 +388,12 @@ ModalResult RecordForm::ask(const char* utf8_text) {
   return box.Execute(this);
 }
 
-// A save that the server never got (it cannot be reached, or the session
-// broke off) or that would replace a record another workstation changed
-// writes nothing and keeps the form open with every typed value; a
-// statement the server refuses takes the error log's path.
+// A save that the server never got (it cannot be reached, the session broke
+// off or went silent, the server is not in a state to take it), that met
+// another workstation's locks, or that would replace a record another
+// workstation changed writes nothing and keeps the form open with every
+// typed value; only a statement the server refuses takes the error log's
+// path, which ends the program.
 void RecordForm::save() {
   if (recordBuffer.State() == dsEdit || recordBuffer.State() == dsInsert) recordBuffer.Post();
   // Closing the box saves as "OK" does; only "Zpět" keeps the form open.
@@ -400,10 +402,9 @@ void RecordForm::save() {
   try {
     EnsureConnected(host_.connection());
   } catch (const EServerError& error) {
-    if (!IsConnectionFailure(error)) throw;
-    keepForm(Utf8ToWin1250("Server není dostupný, záznam nebyl zapsán. Hodnoty zůstávají ve formuláři, "
-                           "zapište je znovu, až bude server dostupný.\n\n") +
-             error.what());
+    keepForm(unreachableText("záznam nebyl zapsán. Hodnoty zůstávají ve formuláři, zapište je znovu, až bude "
+                             "server dostupný.",
+                             error));
     return;
   }
   try {
@@ -412,17 +413,34 @@ void RecordForm::save() {
     else
       insertNew();
   } catch (const EServerError& error) {
-    if (!IsConnectionFailure(error)) throw;
-    keepForm(Utf8ToWin1250("Spojení se serverem se během zápisu přerušilo. Hodnoty zůstávají ve formuláři; "
-                           "než záznam zapíšete znovu, podívejte se do seznamu, zda už v něm není.\n\n") +
-             error.what());
-    return;
+    switch (ClassifyServerError(error.Code())) {
+      case ServerFailure::kStatement:
+        throw;  // logged and the program ends (onScriptError)
+      case ServerFailure::kLockConflict:
+        keepForm(lockConflictText("záznam nebyl zapsán. Hodnoty zůstávají ve formuláři; zapište záznam znovu.", error));
+        return;
+      case ServerFailure::kLink:
+        keepForm(Utf8ToWin1250("Spojení se serverem se během zápisu přerušilo. Hodnoty zůstávají ve formuláři; "
+                               "než záznam zapíšete znovu, podívejte se do seznamu, zda už v něm není.\n\n") +
+                 error.what());
+        return;
+    }
   } catch (const RecordGoneElsewhere&) {
     keepForm(recordGoneText());
     host_.reloadList();
     return;
   }
   back();
+}
+
+std::string RecordForm::unreachableText(const char* utf8_outcome, const EServerError& error) {
+  return Utf8ToWin1250(std::string("Server není dostupný, ") + utf8_outcome + "\n\n") + error.what();
+}
+
+std::string RecordForm::lockConflictText(const char* utf8_outcome, const EServerError& error) {
+  return Utf8ToWin1250(std::string("Jiná pracovní stanice právě pracuje se stejnými záznamy, a proto ") +
+                       utf8_outcome + "\n\n") +
+         error.what();
 }
 
 std::string RecordForm::recordGoneText() {
@@ -494,9 +512,16 @@ void RecordForm::deleteRecord() {
     scriptRunner.Lines().push_back("COMMIT;");
     scriptRunner.Execute();
   } catch (const EServerError& error) {
-    if (!IsConnectionFailure(error)) throw;
-    keepForm(Utf8ToWin1250("Server není dostupný, záznam nebyl zrušen.\n\n") + error.what());
-    return;
+    switch (ClassifyServerError(error.Code())) {
+      case ServerFailure::kStatement:
+        throw;
+      case ServerFailure::kLockConflict:
+        keepForm(lockConflictText("záznam nebyl zrušen. Zrušte ho znovu.", error));
+        return;
+      case ServerFailure::kLink:
+        keepForm(unreachableText("záznam nebyl zrušen.", error));
+        return;
+    }
   } catch (const RecordGoneElsewhere&) {
     keepForm(recordGoneText());
   }

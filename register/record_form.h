@@ -118,6 +118,11 @@ class RecordForm : public QWidget {
   // Shows `text` with the warning icon and leaves the form open for typing.
   void keepForm(const std::string& text);
   static std::string recordGoneText();
+  // "Server není dostupný, " and the outcome, then the error's message.
+  static std::string unreachableText(const char* utf8_outcome, const EServerError& error);
+  // "Jiná pracovní stanice právě pracuje se stejnými záznamy, a proto " and
+  // the outcome, then the error's message.
+  static std::string lockConflictText(const char* utf8_outcome, const EServerError& error);
 
   RecordFormHost& host_;
   std::vector<RecordFieldLink*> fieldLinks_;

@@ -32,6 +32,7 @@
 #include "services/query.h"
 #include "services/testing_folder.h"
 #include "tests/server_test_support.h"
+#include "tests/tcp_relay.h"
 
 namespace zarn {
 namespace {
@@ -643,6 +644,131 @@ TEST_F(RecordFormTest, ServerRestartedOrStoppedWhileARecordIsOpen) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(rows[0].find('|'), 20), "|0123|while stopped|");
   EXPECT_EQ(host_->ends, 0);
+}
+
+// The server fails the save's insert (or the delete of "Zrušit") with each
+// kind of error, raised by a trigger so that it meets the real save: only an
+// error about the statement itself is logged and ends the program; a failure
+// of the link or of the server's state, and a conflict with another
+// session's locks that outlasts the retries, keep the form with every value
+// and the record as it was, and a later "Zapsat" saves it.
+TEST_F(RecordFormTest, OnlyAStatementTheServerRefusesIsLoggedAndEndsTheProgram) {
+  const struct {
+    unsigned code;
+    const char* trigger_on;  // the statement the trigger fails
+    const char* message;     // the start of the second box, UTF-8
+  } cases[] = {
+      {1053, "INSERT", "Spojení se serverem se během zápisu přerušilo."},
+      {1927, "INSERT", "Spojení se serverem se během zápisu přerušilo."},
+      {1290, "INSERT", "Spojení se serverem se během zápisu přerušilo."},
+      {1213, "INSERT", "Jiná pracovní stanice právě pracuje se stejnými záznamy, a proto záznam nebyl zapsán."},
+      {1205, "INSERT", "Jiná pracovní stanice právě pracuje se stejnými záznamy, a proto záznam nebyl zapsán."},
+      {1213, "DELETE", "Jiná pracovní stanice právě pracuje se stejnými záznamy, a proto záznam nebyl zrušen."},
+      {1053, "DELETE", "Server není dostupný, záznam nebyl zrušen."},
+      {1054, "INSERT", "Nastala chyba SQL. Program bude ukončen."},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.code) + " " + c.trigger_on;
+    std::filesystem::remove(kErrorLogFile);
+    db_.Execute("delete from zarnzada");
+    const std::string id = Insert("0123", "old");
+    host_->selected = id;
+    form_->editSelected();
+    TypeAndLeave(form_->noteEdit, "typed", form_->invoiceEdit);
+    const std::vector<std::string> before = Rows();
+    db_.Execute(std::string("create trigger failing before ") + c.trigger_on +
+                " on zarnzada for each row signal sqlstate 'HY000' set mysql_errno = " + std::to_string(c.code) +
+                ", message_text = 'failed by the test'");
+    const int ends = host_->ends;
+    const int list_states = host_->list_states;
+    ScriptedMessageBox answers({mrOk, mrOk});
+    const bool refused = c.code == 1054;
+    if (std::string(c.trigger_on) == "DELETE")
+      EXPECT_NO_THROW(form_->deleteRecord()) << what;
+    else if (refused)
+      EXPECT_THROW(form_->save(), EServerError) << what;
+    else
+      EXPECT_NO_THROW(form_->save()) << what;
+    EnsureConnected(db_);
+    db_.Execute("drop trigger failing");
+
+    ASSERT_EQ(answers.Shown().size(), 2u) << what;
+    EXPECT_EQ(answers.Shown()[1].text.rfind(W(c.message), 0), 0u) << what << ": " << answers.Shown()[1].text;
+    EXPECT_EQ(answers.Shown()[1].icon, MessageIcon::Warning) << what;
+    EXPECT_EQ(Rows(), before) << what;
+    EXPECT_EQ(host_->list_states, list_states) << what;
+    EXPECT_EQ(std::filesystem::exists(kErrorLogFile), refused) << what;
+    EXPECT_EQ(host_->ends, ends + (refused ? 1 : 0)) << what;
+    if (refused) continue;
+    EXPECT_EQ(form_->noteEdit->text(), "typed") << what;
+    EXPECT_EQ(form_->recordBuffer.State(), dsEdit) << what;
+    ScriptedMessageBox again({mrOk, mrOk});
+    if (std::string(c.trigger_on) == "DELETE") {
+      form_->deleteRecord();
+      EXPECT_TRUE(Rows().empty()) << what;
+    } else {
+      form_->save();
+      const std::vector<std::string> rows = Rows();
+      ASSERT_EQ(rows.size(), 1u) << what;
+      EXPECT_EQ(rows[0].substr(rows[0].find('|'), 12), "|0123|typed|") << what;
+    }
+    EXPECT_EQ(host_->list_states, list_states + 1) << what;
+  }
+}
+
+// The link goes silent (a server switched off, a cut cable) while a record is
+// open, before "Zapsat" and in the middle of the save, after its delete went
+// out: each time the save ends after the connection's timeouts with the
+// Czech message, the form keeps every value, nothing is logged or
+// half-written, and once the link is back the same "Zapsat" saves.
+TEST_F(RecordFormTest, SilentLinkBeforeOrDuringTheSaveKeepsTheFormAndLosesNothing) {
+  const struct {
+    bool during_save;
+    const char* message;
+  } cases[] = {{false, "Server není dostupný, záznam nebyl zapsán."},
+               {true, "Spojení se serverem se během zápisu přerušilo."}};
+  for (const auto& c : cases) {
+    db_.Execute("delete from zarnzada");
+    const std::string id = Insert("0123", "old");
+    const std::vector<std::string> before = Rows();
+    auto relay = std::make_unique<testing::TcpRelay>(settings_.Port);
+    db_.Disconnect();
+    db_.Settings().Port = relay->port();
+    db_.Settings().ConnectTimeoutSeconds = db_.Settings().ReadTimeoutSeconds = db_.Settings().WriteTimeoutSeconds = 2;
+    EnsureConnected(db_);
+    host_->selected = id;
+    form_->editSelected();
+    TypeAndLeave(form_->noteEdit, "typed", form_->invoiceEdit);
+    TypeAndLeave(form_->invoiceEdit, "F9", form_->noteEdit);
+    if (c.during_save)
+      relay->SilenceWhenClientSends("insert into zarnzada");
+    else
+      relay->Silence();
+
+    ScriptedMessageBox answers({mrOk, mrOk, mrOk});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(form_->save()) << c.during_save;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.during_save;
+    EXPECT_TRUE(relay->silent()) << c.during_save;
+    ASSERT_EQ(answers.Shown().size(), 2u) << c.during_save;
+    EXPECT_EQ(answers.Shown()[1].text.rfind(W(c.message), 0), 0u) << answers.Shown()[1].text;
+    EXPECT_EQ(form_->noteEdit->text(), "typed");
+    EXPECT_EQ(form_->invoiceEdit->text(), "F9");
+    EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
+    EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
+    EXPECT_EQ(host_->ends, 0);
+
+    relay.reset();  // the link is back; the server ends the session it held
+    db_.Settings().Port = settings_.Port;
+    EnsureConnected(db_);
+    EXPECT_EQ(Rows(), before) << c.during_save;
+    const int list_states = host_->list_states;
+    form_->save();
+    EXPECT_EQ(host_->list_states, list_states + 1);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].substr(rows[0].find('|'), 15), "|0123|typed|F9|");
+  }
 }
 
 // "Množství" and "Poplatek" take only a number as the workstation writes it.

@@ -30,6 +30,22 @@ class EServerError : public EDatabaseError {
 };
 
 // Where and how to connect. A change takes effect at the next Connect().
+//
+// No wait on the link is unbounded: a server switched off, a cut cable or a
+// VPN that drops without a reset would otherwise hold the window until TCP
+// gives up (about 15 minutes). The client library waits at most the read
+// timeout for each answer (once: it does not read again after a timeout),
+// so the timeout must outlast the longest statement the programs run: the
+// code-list refresh's aggregation over 1,000,000 records, whose UPDATE of
+// zarnzada needs 8.9 s of the server's processor (12.6 s on a 2-core server
+// with a load of 5; 28 to 39 s with a load of 13 to 16, beyond any timeout
+// that still ends a save's wait in time), and other workstations' saves
+// wait behind its row locks as long. 30 s keeps over three times the
+// server's own time and is the "about 30 s" within which a silent link
+// before or during a save is reported (EnsureConnected does not connect
+// again after a silent ping).
+// The connect timeout bounds the TCP connect and the wait for the server's
+// greeting.
 struct TConnectionSettings {
   std::string HostName = "localhost";
   int Port = 3306;
@@ -38,6 +54,8 @@ struct TConnectionSettings {
   std::string Database;
   bool Compress = false;           // compressed protocol (the updater asks for it)
   unsigned ConnectTimeoutSeconds = 15;
+  unsigned ReadTimeoutSeconds = 30;
+  unsigned WriteTimeoutSeconds = 30;
 };
 
 struct ResultDeleter {
@@ -47,8 +65,28 @@ struct ResultDeleter {
 // reads and drops them, so that the session can take the next statement.
 using ResultHandle = std::unique_ptr<MYSQL_RES, ResultDeleter>;
 
-// True for a failure of the link itself (the server cannot be reached, or
-// the session broke off), as opposed to a statement the server refused.
+// What a failure says about the statement it met, by the server's or the
+// client library's error number.
+enum class ServerFailure {
+  // The link or the server's state: the server cannot be reached, refuses
+  // logins (too many connections, access denied, host blocked), is shutting
+  // down or not ready, or the session broke off or was killed. Nothing was
+  // refused; the same statement may succeed later. Every number that is not
+  // one of the two kinds below counts here, so that no unknown failure drops
+  // what the user typed or saved.
+  kLink,
+  // The statement met another session's locks (a deadlock victim, a lock
+  // wait that timed out) and was rolled back; it may be run again as it is.
+  kLockConflict,
+  // The server refused the statement itself: its syntax, an unknown column
+  // or table, a wrong value.
+  kStatement,
+};
+
+ServerFailure ClassifyServerError(unsigned code);
+
+// True for a failure of the link or of the server's state (kLink), as
+// opposed to a statement the server refused or a lock conflict.
 bool IsConnectionFailure(const EServerError& error);
 
 // The port of a decimal text such as "3306" from the settings. Raises
@@ -66,7 +104,8 @@ class TServerConnection {
   const TConnectionSettings& Settings() const { return settings_; }
 
   // Opens the session with the current settings: text in Windows-1250,
-  // AutoCommit on. Does nothing when already connected. On failure raises
+  // AutoCommit on, the settings' connect, read and write timeouts. Does
+  // nothing when already connected. On failure raises
   // EServerError and stays disconnected.
   void Connect();
   // Closes the session; harmless when not connected.
@@ -113,7 +152,10 @@ class TServerConnection {
 // Makes sure `connection` holds a live session before a statement or script
 // that the user started: a session the server dropped is closed, and a
 // closed one is opened again with its set-up. Raises EServerError when the
-// server cannot be reached; nothing has been sent then.
+// server cannot be reached; nothing has been sent then. A session whose
+// ping waited out the read timeout without a word (a silent link) is closed
+// and the failure raised at once: a new connect over the same link would
+// wait out the connect timeout as well. The next call connects anew.
 void EnsureConnected(TServerConnection& connection);
 
 }  // namespace zarn

@@ -28,5 +28,56 @@ TEST(TServerConnection, StatementsWithoutSessionRaiseAClearError) {
   EXPECT_FALSE(connection.Connected());
 }
 
+// Which failures count as the server refusing the statement (logged to
+// zarn.err, a saved filter dropped), which as another session's locks (save
+// again), and which as the link or the server's state (nothing dropped).
+TEST(ClassifyServerError, OnlyErrorsAboutTheStatementCountAsRefused) {
+  const struct {
+    unsigned code;
+    ServerFailure kind;
+    const char* what;
+  } cases[] = {
+      {1040, ServerFailure::kLink, "too many connections"},
+      {1045, ServerFailure::kLink, "access denied after a password change"},
+      {1047, ServerFailure::kLink, "a cluster node not ready (WSREP)"},
+      {1049, ServerFailure::kLink, "unknown database at connect"},
+      {1053, ServerFailure::kLink, "server shutdown in progress"},
+      {1129, ServerFailure::kLink, "host blocked"},
+      {1130, ServerFailure::kLink, "host not allowed"},
+      {1142, ServerFailure::kLink, "command denied to the user"},
+      {1290, ServerFailure::kLink, "server running read-only"},
+      {1317, ServerFailure::kLink, "query interrupted"},
+      {1927, ServerFailure::kLink, "connection killed"},
+      {1969, ServerFailure::kLink, "statement timeout"},
+      {2002, ServerFailure::kLink, "cannot connect (socket)"},
+      {2003, ServerFailure::kLink, "cannot connect (TCP)"},
+      {2005, ServerFailure::kLink, "unknown host"},
+      {2006, ServerFailure::kLink, "server has gone away"},
+      {2012, ServerFailure::kLink, "failed handshake"},
+      {2013, ServerFailure::kLink, "lost connection during a query"},
+      {2055, ServerFailure::kLink, "lost connection (extended)"},
+      {0, ServerFailure::kLink, "the link's own check"},
+      {1205, ServerFailure::kLockConflict, "lock wait timeout"},
+      {1213, ServerFailure::kLockConflict, "deadlock victim"},
+      {1064, ServerFailure::kStatement, "syntax"},
+      {1149, ServerFailure::kStatement, "syntax (old form)"},
+      {1054, ServerFailure::kStatement, "unknown column"},
+      {1146, ServerFailure::kStatement, "unknown table"},
+      {1052, ServerFailure::kStatement, "ambiguous column"},
+      {1136, ServerFailure::kStatement, "value count does not match"},
+      {1366, ServerFailure::kStatement, "wrong value for a column"},
+      {1292, ServerFailure::kStatement, "wrong date or number"},
+      {1264, ServerFailure::kStatement, "value out of range"},
+      {1406, ServerFailure::kStatement, "value too long"},
+      {1048, ServerFailure::kStatement, "null into a not-null column"},
+      {1062, ServerFailure::kStatement, "duplicate key"},
+      {1267, ServerFailure::kStatement, "mix of collations"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassifyServerError(c.code), c.kind) << c.code << " " << c.what;
+    EXPECT_EQ(IsConnectionFailure(EServerError(c.code, c.what)), c.kind == ServerFailure::kLink) << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace zarn

@@ -152,7 +152,8 @@ bool TScriptRunner::RunStatements(const std::vector<std::string>& statements, bo
     } catch (const EServerError& error) {
       RollBackOpenTransaction();
       if (error.Code() == kDeadlockError && !last_attempt && RollbackUndoesAllBefore(statements, index)) return false;
-      if (OnError && !IsConnectionFailure(error)) OnError(*this, statement_index, error);
+      if (OnError && ClassifyServerError(error.Code()) == ServerFailure::kStatement)
+        OnError(*this, statement_index, error);
       throw;
     }
     if (!OnStatementDone) continue;

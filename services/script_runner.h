@@ -23,9 +23,9 @@ std::vector<std::string> SplitSqlStatements(std::string_view script);
 
 class TScriptRunner {
  public:
-  // Called for the statement that failed, with its index among the script's
-  // statements (counted from 0) and the server's error. The lines are still
-  // there while it runs.
+  // Called for the statement the server refused, with its index among the
+  // script's statements (counted from 0) and the server's error. The lines
+  // are still there while it runs.
   using ErrorHandler = std::function<void(TScriptRunner& runner, int statement_index, const EServerError& error)>;
 
   explicit TScriptRunner(TServerConnection& connection) : connection_(connection) {}
@@ -47,15 +47,16 @@ class TScriptRunner {
   // Makes sure the session is live (EnsureConnected), then executes the
   // statements of the lines in order and clears the lines. At the first
   // failing statement rolls back the transaction the script opened
-  // (statements outside a transaction stay executed), calls OnError for a
-  // statement the server refused, clears the lines and raises the error
-  // again: the statements after it are not run. A server that cannot be
-  // reached, or a session lost on the way, is raised without OnError (see
-  // IsConnectionFailure): it refused nothing, and the server rolls back
-  // the transaction of a session it lost. A script that the server rolls
-  // back as a deadlock victim is run again from its start, up to five
-  // times in all, when the rollback took back all it had done (it failed
-  // at its first statement, or inside the transaction it opened first).
+  // (statements outside a transaction stay executed), calls OnError when the
+  // server refused the statement itself (ServerFailure::kStatement), clears
+  // the lines and raises the error again: the statements after it are not
+  // run. A failure of the link or of the server's state, and a lock
+  // conflict, are raised without OnError: nothing was refused, and the
+  // server rolls back the transaction of a session it lost. A script that
+  // the server rolls back as a deadlock victim is run again from its start,
+  // up to five times in all, when the rollback took back all it had done (it
+  // failed at its first statement, or inside the transaction it opened
+  // first); the last deadlock is raised as a lock conflict.
   void Execute();
 
  private:

@@ -2,6 +2,7 @@
 // dbfread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/testing/file_size_limit.h"
 #include "platform/win1250.h"
 #include "services/query.h"
+#include "tests/tcp_relay.h"
 #include "tests/updater_test_support.h"
 #include "updater/change_check.h"
 #include "updater/kamenicky.h"
@@ -297,6 +299,40 @@ TEST_F(UpdaterExportTest, AResultBrokenOffOnTheWayFailsTheCopyAndKeepsTheOldFile
     EXPECT_EQ(ReadFile("data/druh.dbf"), "the old file");
     EXPECT_FALSE(std::filesystem::exists("data/~druh.dbf"));
   }
+}
+
+// The link goes silent while the rows stream in (a server switched off, a cut
+// cable): the copy ends after the connection's read timeout with the Czech
+// message, as a failed write does, and the old file stays.
+TEST_F(UpdaterExportTest, ASilentLinkInTheMiddleOfTheCopyEndsItAndKeepsTheOldFile) {
+  db_.Execute("DROP TABLE druh");
+  db_.Execute("CREATE TABLE druh (id INT PRIMARY KEY, kod INT, nazev VARCHAR(100)) DEFAULT CHARSET cp1250");
+  db_.Execute("INSERT INTO druh SELECT seq, seq % 1000, CONCAT(MD5(seq), MD5(seq + 1), MD5(seq + 2)) "
+              "FROM seq_1_to_100000");
+  std::filesystem::create_directory("data");
+  WriteFile("data/druh.dbf", "the old file");
+  testing::TcpRelay relay(settings_.Port);
+  db_.Disconnect();
+  db_.Settings().Port = relay.port();
+  db_.Settings().ReadTimeoutSeconds = db_.Settings().WriteTimeoutSeconds = 2;
+  EnsureConnected(db_);
+  int rows_seen = 0;
+  action_->progress = [&](int done, int) {
+    if (done == 1) relay.Silence();
+    rows_seen = done;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  exportTable(*action_, "druh", false, false);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(rows_seen, 100000);
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(Win1250ToUtf8(messages_[0].first),
+            "Číselník DRUH nelze aktualizovat. Soubor data/druh.dbf se nepodařilo zapsat, jeho dosavadní "
+            "obsah zůstal beze změny.");
+  EXPECT_EQ(messages_[0].second, MessageIcon::Stop);
+  EXPECT_EQ(ReadFile("data/druh.dbf"), "the old file");
+  EXPECT_FALSE(std::filesystem::exists("data/~druh.dbf"));
+  EXPECT_FALSE(db_.Connected());
 }
 
 // The row count is not known before the last row arrives: the progress
