@@ -341,8 +341,11 @@ TEST_F(MainWindowServerTest, ASavedFilterIsKeptWhenTheStartFailsForAnotherReason
         EXPECT_EQ(box.text.find(Utf8ToWin1250("Uložený filtr")), std::string::npos) << c.what << ": " << box.text;
     }
     c.mend();
-    EXPECT_EQ(CurrentFilter("zarhla").condition, "where rok = '2006'") << c.what;
-    EXPECT_EQ(CurrentFilter("zarhla").description, "rok = 2006") << c.what;
+    bool dropped = false;
+    const SavedFilter kept = CurrentFilter("zarhla", &dropped);
+    EXPECT_FALSE(dropped) << c.what;
+    EXPECT_EQ(kept.condition, "where rok = '2006'") << c.what;
+    EXPECT_EQ(kept.description, "rok = 2006") << c.what;
   }
   const auto form = Start();
   EXPECT_EQ(form->filterSql, "where rok = '2006'");
