@@ -52,6 +52,13 @@ class CodeListRefreshTest : public testing::ServerTest {
                 "('0123','2006','N1',0,0,0), ('0200','2006','N1',0,0,0), ('0123','2007','N1',7,7,7)");
   }
 
+  // Opens a second session to the test database, as another workstation.
+  void OpenSession(TServerConnection& connection) const {
+    connection.Settings() = settings_;
+    connection.Connect();
+    connection.RunConnectionSetup();
+  }
+
   // "zadatel rok plocha vaha plan" of every record, in the order of their ids.
   std::string Sums(TServerConnection& connection) {
     const QueryResult rows = connection.Query(
@@ -105,9 +112,7 @@ TEST_F(CodeListRefreshTest, WaitsForTheUpdaterInTheWorkingFolder) {
 // shared by both would be gone under the first one's update.
 TEST_F(CodeListRefreshTest, TwoWorkstationsInterleavedEachUseTheirOwnWorkTable) {
   TServerConnection other;
-  other.Settings() = settings_;
-  other.Connect();
-  other.RunConnectionSetup();
+  OpenSession(other);
   const std::vector<std::string>& statements = applicationSumStatements();
   ASSERT_EQ(statements.size(), 4u);
   const struct {
@@ -128,9 +133,7 @@ TEST_F(CodeListRefreshTest, TwoWorkstationsRefreshingAtOnceBothSucceed) {
   const auto workstation = [&](std::string& error) {
     try {
       TServerConnection connection;
-      connection.Settings() = settings_;
-      connection.Connect();
-      connection.RunConnectionSetup();
+      OpenSession(connection);
       TServerQuery work(connection);
       for (int run = 0; run < 25; ++run) sumApplications(work);
     } catch (const std::exception& e) {
@@ -158,9 +161,7 @@ TEST_F(CodeListRefreshTest, EditHoldingARecordDuringARefreshFinishesAndSoDoesThe
   db_.Execute("insert into zarnzada (zadatel, rok, nomenkla) select 'X', '1990', 'N' from seq_1_to_200");
   db_.Query("analyze table zarnzada");
   TServerConnection edit;
-  edit.Settings() = settings_;
-  edit.Connect();
-  edit.RunConnectionSetup();
+  OpenSession(edit);
   edit.Execute("BEGIN");
   ASSERT_EQ(edit.Execute("delete from zarnzada where zadatel = '0200'"), 1u);
 
@@ -169,9 +170,7 @@ TEST_F(CodeListRefreshTest, EditHoldingARecordDuringARefreshFinishesAndSoDoesThe
   std::jthread refresh([&] {
     try {
       TServerConnection connection;
-      connection.Settings() = settings_;
-      connection.Connect();
-      connection.RunConnectionSetup();
+      OpenSession(connection);
       TServerQuery work(connection);
       sumApplications(work);
     } catch (const std::exception& e) {

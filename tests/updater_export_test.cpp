@@ -51,6 +51,18 @@ class UpdaterExportTest : public testing::UpdaterServerTest {
     return values;
   }
 
+  // A copy of druh that failed on the way: the user was told, the old file
+  // "the old file" stands and no unfinished copy is left.
+  void ExpectDruhCopyFailedAndOldFileKept() {
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(Win1250ToUtf8(messages_[0].first),
+              "Číselník DRUH nelze aktualizovat. Soubor data/druh.dbf se nepodařilo zapsat, jeho dosavadní "
+              "obsah zůstal beze změny.");
+    EXPECT_EQ(messages_[0].second, MessageIcon::Stop);
+    EXPECT_EQ(ReadFile("data/druh.dbf"), "the old file");
+    EXPECT_FALSE(std::filesystem::exists("data/~druh.dbf"));
+  }
+
   // The seed-trading program's own adresar.dbf in the working folder: fewer
   // columns than the server, one the server lacks, and an old record; with
   // names_in_memo the names lie in a memo field.
@@ -291,13 +303,7 @@ TEST_F(UpdaterExportTest, AResultBrokenOffOnTheWayFailsTheCopyAndKeepsTheOldFile
     messages_.clear();
     exportTable(*action_, "druh", false, false);
     EXPECT_LT(rows_seen, 300000);
-    ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_EQ(Win1250ToUtf8(messages_[0].first),
-              "Číselník DRUH nelze aktualizovat. Soubor data/druh.dbf se nepodařilo zapsat, jeho dosavadní "
-              "obsah zůstal beze změny.");
-    EXPECT_EQ(messages_[0].second, MessageIcon::Stop);
-    EXPECT_EQ(ReadFile("data/druh.dbf"), "the old file");
-    EXPECT_FALSE(std::filesystem::exists("data/~druh.dbf"));
+    ExpectDruhCopyFailedAndOldFileKept();
   }
 }
 
@@ -325,13 +331,7 @@ TEST_F(UpdaterExportTest, ASilentLinkInTheMiddleOfTheCopyEndsItAndKeepsTheOldFil
   exportTable(*action_, "druh", false, false);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_LT(rows_seen, 100000);
-  ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(Win1250ToUtf8(messages_[0].first),
-            "Číselník DRUH nelze aktualizovat. Soubor data/druh.dbf se nepodařilo zapsat, jeho dosavadní "
-            "obsah zůstal beze změny.");
-  EXPECT_EQ(messages_[0].second, MessageIcon::Stop);
-  EXPECT_EQ(ReadFile("data/druh.dbf"), "the old file");
-  EXPECT_FALSE(std::filesystem::exists("data/~druh.dbf"));
+  ExpectDruhCopyFailedAndOldFileKept();
   EXPECT_FALSE(db_.Connected());
 }
 
