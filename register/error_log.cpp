@@ -43,12 +43,7 @@ void onScriptError(TScriptRunner& runner, int statement_index, const EServerErro
     return;
   }
   connection.Disconnect();
-  AppMessageBox box;
-  box.Text = Utf8ToWin1250("Nastala chyba SQL. Program bude ukončen.");
-  box.ButtonCount = 1;
-  box.FirstButton = "OK";
-  box.Icon = MessageIcon::Warning;
-  box.Execute(parent);
+  ShowNotice(parent, Utf8ToWin1250("Nastala chyba SQL. Program bude ukončen."), MessageIcon::Warning);
   if (end_program) end_program();
 }
 

@@ -187,13 +187,11 @@ void ExportWindow::ok() {
     return;
   }
   if (result.sheets > 1) {
-    AppMessageBox messageBox;
-    messageBox.Text = ToWin1250(T("Seznam má %1 vět a nevešel se na jeden list sešitu, pokračuje na dalších listech "
-                                  "(listů celkem: %2).")
-                                    .arg(result.rows)
-                                    .arg(result.sheets));
-    messageBox.Icon = MessageIcon::Information;
-    messageBox.Execute(this);
+    const QString text = T("Seznam má %1 vět a nevešel se na jeden list sešitu, pokračuje na dalších listech "
+                           "(listů celkem: %2).")
+                             .arg(result.rows)
+                             .arg(result.sheets);
+    ShowNotice(this, ToWin1250(text), MessageIcon::Information);
   }
   accept();
 }

@@ -486,16 +486,13 @@ void MainWindow::refreshCodeListsAndCopies() {
 }
 
 void MainWindow::tellCodeListMissing(const std::string& path, const std::string& error) {
-  messageBox.Text = Utf8ToWin1250("Číselník ") + ToWin1250(QString::fromStdString(path)) +
-                    Utf8ToWin1250(" nelze otevřít ani po aktualizaci číselníků:\n") + error +
-                    Utf8ToWin1250("\n\nSeznam záznamů funguje, jen výběr z tohoto číselníku zůstane prázdný. "
-                                  "Zkontrolujte spojení se serverem a spusťte aktualizaci tlačítkem "
-                                  "„aktualizovat“ a program znovu; když se soubor ani potom neotevře, "
-                                  "obraťte se na správce programu.");
-  messageBox.ButtonCount = 1;
-  messageBox.FirstButton = "OK";
-  messageBox.Icon = MessageIcon::Warning;
-  messageBox.Execute(this);
+  const std::string text = Utf8ToWin1250("Číselník ") + ToWin1250(QString::fromStdString(path)) +
+                           Utf8ToWin1250(" nelze otevřít ani po aktualizaci číselníků:\n") + error +
+                           Utf8ToWin1250("\n\nSeznam záznamů funguje, jen výběr z tohoto číselníku zůstane "
+                                         "prázdný. Zkontrolujte spojení se serverem a spusťte aktualizaci "
+                                         "tlačítkem „aktualizovat“ a program znovu; když se soubor ani potom "
+                                         "neotevře, obraťte se na správce programu.");
+  ShowNotice(this, text, MessageIcon::Warning);
 }
 
 // The family's marker is always asked, since asking records today; a refresh
@@ -541,11 +538,7 @@ void MainWindow::loadSavedFilter() {
 }
 
 void MainWindow::showWarning(const std::string& text) {
-  messageBox.Text = text;
-  messageBox.ButtonCount = 1;
-  messageBox.FirstButton = "OK";
-  messageBox.Icon = MessageIcon::Warning;
-  messageBox.Execute(this);
+  ShowNotice(this, text, MessageIcon::Warning);
 }
 
 void MainWindow::showFileFailure(const std::string& failure) {
@@ -609,11 +602,7 @@ void MainWindow::layOutControlPanel() {
 }
 
 void MainWindow::showAbout() {
-  messageBox.Text = "Verze " + FileVersion("");
-  messageBox.ButtonCount = 1;
-  messageBox.FirstButton = "OK";
-  messageBox.Icon = MessageIcon::Information;
-  messageBox.Execute(this);
+  ShowNotice(this, "Verze " + FileVersion(""), MessageIcon::Information);
 }
 
 // Forgets the list's column layout: the window closes, and destroying it
@@ -644,15 +633,8 @@ void MainWindow::checkForNewVersion() {
     QCoreApplication::processEvents();
     return !QCoreApplication::closingDown();
   };
-  auto message_text = [this](const std::string& text, MessageIcon icon) {
-    messageBox.Text = text;
-    messageBox.ButtonCount = 1;
-    messageBox.FirstButton = "OK";
-    messageBox.Icon = icon;
-    messageBox.Execute(this);
-  };
-  ui.show_information = [&](const std::string& text) { message_text(text, MessageIcon::Information); };
-  ui.show_stop = [&](const std::string& text) { message_text(text, MessageIcon::Stop); };
+  ui.show_information = [this](const std::string& text) { ShowNotice(this, text, MessageIcon::Information); };
+  ui.show_stop = [this](const std::string& text) { ShowNotice(this, text, MessageIcon::Stop); };
   ui.end_application = [this] { endProgram(); };
   CheckForNewVersion(ui);
 }

@@ -198,7 +198,6 @@ class MainWindow : public QMainWindow {
   QPushButton* refreshButton;  // "aktualizovat"
   QPushButton* exitButton;     // "konec"
   QLabel* centreCodeLabel;     // centre code, kept in zarn.ini
-  AppMessageBox messageBox;
   FormStorage* formStorage;
   QPointer<SplashScreen> splash;
 

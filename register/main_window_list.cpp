@@ -172,11 +172,7 @@ void MainWindow::addFilterTo() {
 }
 
 void MainWindow::showFilter() {
-  messageBox.Text = filterDescription;
-  messageBox.ButtonCount = 1;
-  messageBox.FirstButton = "OK";
-  messageBox.Icon = MessageIcon::Information;
-  messageBox.Execute(this);
+  ShowNotice(this, filterDescription, MessageIcon::Information);
 }
 
 void MainWindow::clearFilter() {

@@ -274,10 +274,7 @@ void showPrintPreview(QWidget* parent, TDataSet& list, const QTableView& grid) {
   PrintReport print_job(report, list, Date());
   problems.insert(problems.end(), print_job.errors().begin(), print_job.errors().end());
   if (!problems.empty()) {
-    AppMessageBox messageBox;
-    messageBox.Text = NotesText(problems);
-    messageBox.Icon = MessageIcon::Warning;
-    messageBox.Execute(parent);
+    ShowNotice(parent, NotesText(problems), MessageIcon::Warning);
   }
   QPrinter printer(QPrinter::HighResolution);
   loadPrinterSettings(printer, report.landscape);

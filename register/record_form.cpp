@@ -343,11 +343,7 @@ void RecordForm::applicantLeft() {
     partnerPicker->take();
     return;
   }
-  AppMessageBox box;
-  box.Text = Utf8ToWin1250("Kod žadatele ") + applicant + " nenalezen!";
-  box.FirstButton = "OK";
-  box.Icon = MessageIcon::Warning;
-  box.Execute(this);
+  ShowNotice(this, Utf8ToWin1250("Kod žadatele ") + applicant + " nenalezen!", MessageIcon::Warning);
 }
 
 void RecordForm::quantityLeft() {
@@ -450,11 +446,7 @@ std::string RecordForm::recordGoneText() {
 
 void RecordForm::keepForm(const std::string& text) {
   editBuffer();
-  AppMessageBox box;
-  box.Text = text;
-  box.FirstButton = "OK";
-  box.Icon = MessageIcon::Warning;
-  box.Execute(this);
+  ShowNotice(this, text, MessageIcon::Warning);
 }
 
 void RecordForm::insertNew() {

@@ -211,7 +211,9 @@ TEST_F(UpdaterExportTest, OnlyACopyThatReplacedTheFileStoresTheStamp) {
     {
       SharedFile held;
       std::optional<FileSizeLimit> full_disk;
-      if (fault == "held") ASSERT_TRUE(held.Open("data/adresar.dbf", FileAccess::kRead, FileShare::kExclusive));
+      if (fault == "held") {
+        ASSERT_TRUE(held.Open("data/adresar.dbf", FileAccess::kRead, FileShare::kExclusive));
+      }
       if (fault == "full disk") full_disk.emplace(old_ini.size() + 100);
       exportTable(*action_, "adresar", false, false);
     }

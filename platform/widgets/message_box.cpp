@@ -90,11 +90,15 @@ ModalResult AppMessageBox::Execute(QWidget* parent) const {
   return result == mrOk || result == mrNo ? static_cast<ModalResult>(result) : mrCancel;
 }
 
-void ShowApplicationError(QWidget* parent, const std::string& message) {
+void ShowNotice(QWidget* parent, const std::string& text, MessageIcon icon) {
   AppMessageBox box;
-  box.Text = message;
-  box.Icon = MessageIcon::Stop;
+  box.Text = text;
+  box.Icon = icon;
   box.Execute(parent);
+}
+
+void ShowApplicationError(QWidget* parent, const std::string& message) {
+  ShowNotice(parent, message, MessageIcon::Stop);
 }
 
 ScriptedMessageBox::ScriptedMessageBox(std::deque<ModalResult> answers) : answers_(std::move(answers)) {

@@ -36,6 +36,10 @@ class AppMessageBox {
   ModalResult Execute(QWidget* parent) const;
 };
 
+// A notice: `text` (Windows-1250) in the shared box with `icon` and one
+// button "OK", centred on `parent`'s window.
+void ShowNotice(QWidget* parent, const std::string& text, MessageIcon icon);
+
 // The application's standard error display: `message` (Windows-1250) in the
 // shared box with the stop icon and one button "OK".
 void ShowApplicationError(QWidget* parent, const std::string& message);
