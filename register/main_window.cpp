@@ -528,7 +528,7 @@ void MainWindow::recordTodaysStart() {
 void MainWindow::loadSavedFilter() {
   bool dropped = false;
   std::string failure;
-  const SavedFilter filter = CurrentFilter("zarhla", &dropped, &failure);
+  const SavedFilter filter = CurrentFilter(stored::kSavedFilterName, &dropped, &failure);
   filterSql = filter.condition;
   filterDescription = filter.description;
   if (dropped)

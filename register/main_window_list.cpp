@@ -1,6 +1,6 @@
 // The main window's record list: the grid over the list query, its context
 // menu, and the handlers that load, filter, sort and search the list. The
-// work itself is in register/seznam.*.
+// list's statement and totals are in register/record_list.*.
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -17,13 +17,13 @@
 #include "register/record_form.h"
 #include "register/record_list.h"
 #include "register/search_dialog.h"
+#include "register/stored_names.h"
 #include "services/saved_filter.h"
 
 namespace zarn {
 namespace {
 
 // The saved filter of the record list.
-constexpr char kSavedFilterName[] = "zarhla";
 
 QAction* makeListMenuItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
@@ -122,7 +122,7 @@ void MainWindow::loadListAtStart() {
       throw;
     }
     std::string failure;
-    const SavedFilter cleared = ClearFilter(kSavedFilterName, &failure);
+    const SavedFilter cleared = ClearFilter(stored::kSavedFilterName, &failure);
     filterSql = cleared.condition;
     filterDescription = cleared.description;
     showWarning(Utf8ToWin1250("Uložený filtr seznamu server odmítl, a proto byl zrušen; seznam je zobrazen "
@@ -151,7 +151,7 @@ void MainWindow::applyFilter() {
   filterSql = filter.sql;
   filterDescription = filter.description;
   std::string failure;
-  AddFilterStep(kSavedFilterName, filterSql, filterDescription, &failure);
+  AddFilterStep(stored::kSavedFilterName, filterSql, filterDescription, &failure);
   showFileFailure(failure);
   reloadList();
 }
@@ -177,7 +177,7 @@ void MainWindow::showFilter() {
 
 void MainWindow::clearFilter() {
   std::string failure;
-  const SavedFilter filter = ClearFilter(kSavedFilterName, &failure);
+  const SavedFilter filter = ClearFilter(stored::kSavedFilterName, &failure);
   filterSql = filter.condition;
   filterDescription = filter.description;
   showFileFailure(failure);
@@ -186,7 +186,7 @@ void MainWindow::clearFilter() {
 
 void MainWindow::removeLastFilterStep() {
   std::string failure;
-  const SavedFilter filter = RemoveLastFilterStep(kSavedFilterName, &failure);
+  const SavedFilter filter = RemoveLastFilterStep(stored::kSavedFilterName, &failure);
   filterSql = filter.condition;
   filterDescription = filter.description;
   showFileFailure(failure);

@@ -25,6 +25,7 @@
 #include "register/record_field_link.h"
 #include "register/record_form_host.h"
 #include "register/record_sql.h"
+#include "register/stored_names.h"
 #include "services/kopiruj_zaznam.h"
 #include "services/query.h"
 
@@ -32,7 +33,6 @@ namespace zarn {
 namespace {
 
 constexpr char kBuffer[] = "zarnzada.dbf";
-constexpr char kPeriodList[] = "obdobi.dtx";
 constexpr int kPartnerPanelWidth = 900;
 constexpr int kZadatelWidth = 41;
 
@@ -318,7 +318,7 @@ void RecordForm::openRecord() {
   tabs->setCurrentWidget(basicTab);
   periodCombo->clear();
   std::vector<std::string> periods;
-  if (ReadTextLines(kPeriodList, &periods)) {
+  if (ReadTextLines(stored::kPeriodListFile, &periods)) {
     for (const std::string& line : periods) periodCombo->addItem(FromWin1250(line));
   } else {
     ShowApplicationError(this, Utf8ToWin1250("Seznam období obdobi.dtx nelze přečíst; období lze jen napsat."));

@@ -28,7 +28,6 @@ QString T(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-const char* const kPeriodListFile = "obdobi.dtx";
 
 std::vector<std::string> linesOfText(const QString& text) {
   QStringList lines = text.split(QLatin1Char('\n'));
@@ -205,9 +204,9 @@ QWidget* SettingsWindow::buildCentreGroup() {
 void SettingsWindow::onShow() {
   expand(-1);
   std::vector<std::string> lines;
-  periods_loaded_ = ReadTextLines(kPeriodListFile, &lines);
+  periods_loaded_ = ReadTextLines(stored::kPeriodListFile, &lines);
   if (!periods_loaded_) {
-    ShowApplicationError(this, Utf8ToWin1250("Nelze otevřít soubor ") + kPeriodListFile);
+    ShowApplicationError(this, Utf8ToWin1250("Nelze otevřít soubor ") + stored::kPeriodListFile);
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     return;
   }
@@ -222,10 +221,10 @@ namespace {
 // fails half way (a full disk, a file that cannot be replaced) leaves the
 // old list whole instead of cut short.
 bool replacePeriodList(const std::vector<std::string>& lines) {
-  const std::string temporary = std::string(kPeriodListFile) + ".tmp";
+  const std::string temporary = std::string(stored::kPeriodListFile) + ".tmp";
   std::error_code error;
   if (WriteTextLines(temporary, lines)) {
-    std::filesystem::rename(temporary, kPeriodListFile, error);
+    std::filesystem::rename(temporary, stored::kPeriodListFile, error);
     if (!error) return true;
   }
   // Only a half-written copy of ours goes; whatever else has the name stays.
@@ -238,7 +237,7 @@ bool replacePeriodList(const std::vector<std::string>& lines) {
 void SettingsWindow::onClose() {
   if (!periods_loaded_) return;
   if (!replacePeriodList(linesOfText(periodsEdit->toPlainText())))
-    ShowApplicationError(this, Utf8ToWin1250("Nelze zapsat do souboru ") + kPeriodListFile +
+    ShowApplicationError(this, Utf8ToWin1250("Nelze zapsat do souboru ") + stored::kPeriodListFile +
                                    Utf8ToWin1250(". Seznam období zůstal beze změny."));
 }
 

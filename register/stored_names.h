@@ -52,6 +52,10 @@ inline constexpr char kPrinterPaperKey[] = "Papir";
 inline constexpr char kPrinterOrientationKey[] = "Orientace";
 inline constexpr char kPrinterMarginsKey[] = "Okraje";
 
+// Stored names: files of the program folder that more than one window uses.
+inline constexpr char kPeriodListFile[] = "obdobi.dtx";  // the periods offered in the form
+inline constexpr char kSavedFilterName[] = "zarhla";     // the list's saved filter, zarhla.Fi_ and .Te_
+
 // Stored names: the print layout zarn1.pts.
 inline constexpr char kReportSection[] = "Sestava";
 inline constexpr char kReportTitleKey[] = "Nadpis";

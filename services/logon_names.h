@@ -14,5 +14,16 @@ inline constexpr char kLogOnDatabaseKey[] = "Database";
 inline constexpr char kLogOnSqlPortKey[] = "SQLport";
 inline constexpr char kLogOnOpenPortKey[] = "OPENport";
 inline constexpr char kLogOnWorkstationKey[] = "CisloPC";
+// The update server's settings, in the same section.
+inline constexpr char kLogOnFtpHostKey[] = "FTP";
+inline constexpr char kLogOnFtpUserKey[] = "FTPuser";
+inline constexpr char kLogOnFtpPasswordKey[] = "FTPpassword";
+inline constexpr char kLogOnFtpPortKey[] = "FTPport";
+inline constexpr char kLogOnFtpPassiveKey[] = "FTPpassive";
+
+// Stored names: [Removable] of ../Tarvol05.ini, an installation on a
+// removable disk.
+inline constexpr char kRemovableSection[] = "Removable";
+inline constexpr char kRemovableDriveKey[] = "Drive";
 
 }  // namespace zarn::stored

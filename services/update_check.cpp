@@ -4,6 +4,7 @@
 
 #include "platform/ini_file.h"
 #include "services/installer_download.h"
+#include "services/logon_names.h"
 #include "services/routines.h"
 
 namespace zarn {
@@ -54,12 +55,13 @@ bool StartInstallerAndEnd(const UpdateCheckUi& ui, const std::string& drive) {
 UpdateSettings ReadUpdateSettings(const std::string& ini_path) {
   const TIniFile ini(ini_path);
   UpdateSettings s;
-  s.host = ini.ReadString("LogON", "FTP", s.host);
-  s.user = ini.ReadString("LogON", "FTPuser", s.user);
-  s.password = ini.ReadString("LogON", "FTPpassword", s.password);
-  s.port = ini.ReadString("LogON", "FTPport", s.port);
-  s.passive = ini.ReadString("LogON", "FTPpassive", "True") != "False";
-  s.drive = ini.ReadString("Removable", "Drive", s.drive);
+  using namespace stored;
+  s.host = ini.ReadString(kLogOnSection, kLogOnFtpHostKey, s.host);
+  s.user = ini.ReadString(kLogOnSection, kLogOnFtpUserKey, s.user);
+  s.password = ini.ReadString(kLogOnSection, kLogOnFtpPasswordKey, s.password);
+  s.port = ini.ReadString(kLogOnSection, kLogOnFtpPortKey, s.port);
+  s.passive = ini.ReadString(kLogOnSection, kLogOnFtpPassiveKey, "True") != "False";
+  s.drive = ini.ReadString(kRemovableSection, kRemovableDriveKey, s.drive);
   return s;
 }
 
