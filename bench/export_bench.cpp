@@ -25,7 +25,7 @@
 
 #include "bench/server_bench_support.h"
 #include "dbf/dbf_table/ds_database.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "updater/dbf_export.h"
 
 namespace zarn {

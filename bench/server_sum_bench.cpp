@@ -19,7 +19,7 @@
 #include "bench/server_bench_support.h"
 #include "platform/datetime.h"
 #include "services/connection.h"
-#include "services/query.h"
+#include "services/server_query.h"
 
 namespace zarn {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/dataset/dataset_model.h"
 #include "platform/datetime.h"
 #include "services/connection.h"
-#include "services/query.h"
+#include "services/server_query.h"
 
 namespace zarn {
 namespace {

@@ -34,7 +34,7 @@
 #include "platform/format_settings.h"
 #include "register/code_list_refresh.h"
 #include "register/record_sql.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "services/script_runner.h"
 #include "services/testing_schema.h"
 

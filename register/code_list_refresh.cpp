@@ -1,6 +1,6 @@
 #include "register/code_list_refresh.h"
 
-#include "services/query.h"
+#include "services/server_query.h"
 #include "services/routines.h"
 
 namespace zarn {

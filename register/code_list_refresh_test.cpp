@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "services/query.h"
+#include "services/server_query.h"
 #include "services/testing_folder.h"
 #include "tests/server_test_support.h"
 

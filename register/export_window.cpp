@@ -20,7 +20,7 @@
 #include "platform/win1250.h"
 #include "register/list_export.h"
 #include "register/stored_names.h"
-#include "services/query.h"
+#include "services/server_query.h"
 
 namespace zarn {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
 #include "register/list_export.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "services/testing_folder.h"
 #include "services/xls/worksheet_body.h"
 #include "services/xls/xls_test_support.h"

@@ -22,7 +22,7 @@
 #include "register/list_layout.h"
 #include "register/start_settings.h"
 #include "services/connection.h"
-#include "services/query.h"
+#include "services/server_query.h"
 
 class QAction;
 class QLabel;

@@ -27,7 +27,7 @@
 #include "register/record_sql.h"
 #include "register/stored_names.h"
 #include "services/kopiruj_zaznam.h"
-#include "services/query.h"
+#include "services/server_query.h"
 
 namespace zarn {
 namespace {

@@ -29,7 +29,7 @@
 #include "register/error_log.h"
 #include "register/record_form_host.h"
 #include "register/record_sql.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "services/testing_folder.h"
 #include "tests/server_test_support.h"
 #include "tests/tcp_relay.h"

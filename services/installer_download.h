@@ -7,20 +7,13 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "services/ftp_client.h"
+#include "services/update_check_error.h"
 
 namespace zarn {
-
-// The version file could not be read as one; the message is Czech text in
-// Windows-1250, fit to be shown as it is.
-class EUpdateCheckError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // What the check needs of its surroundings.
 struct UpdateCheckEnvironment {

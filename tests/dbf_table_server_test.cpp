@@ -9,7 +9,7 @@
 #include "platform/datetime.h"
 #include "platform/win1250.h"
 #include "services/kopiruj_zaznam.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "tests/server_test_support.h"
 
 namespace zarn {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/win1250.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "services/query_result.h"
 #include "tests/server_test_support.h"
 

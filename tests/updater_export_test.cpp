@@ -15,7 +15,7 @@
 #include "platform/testing/child_process.h"
 #include "platform/testing/file_size_limit.h"
 #include "platform/win1250.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "tests/tcp_relay.h"
 #include "tests/updater_test_support.h"
 #include "updater/change_check.h"

@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "dbf/dbf_table/dbf_table.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "tests/updater_test_support.h"
 #include "dbf/table_swap.h"
 #include "updater/table_replacement.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/ini_file.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "updater/stored_names.h"
 
 namespace zarn {

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "services/query.h"
+#include "services/server_query.h"
 
 namespace zarn {
 

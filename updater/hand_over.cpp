@@ -9,7 +9,7 @@
 #include "dbf/memtable/mem_table.h"
 #include "dbf/shared_file.h"
 #include "platform/format_settings.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "services/routines.h"
 #include "updater/column_lists.h"
 #include "updater/kamenicky.h"

@@ -6,7 +6,7 @@
 #include "platform/format_settings.h"
 #include "platform/ini_file.h"
 #include "platform/win1250.h"
-#include "services/query.h"
+#include "services/server_query.h"
 #include "updater/change_check.h"
 #include "updater/column_lists.h"
 #include "updater/hand_over.h"

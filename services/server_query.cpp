@@ -1,4 +1,4 @@
-#include "services/query.h"
+#include "services/server_query.h"
 
 #include <algorithm>
 #include <climits>
