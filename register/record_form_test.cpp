@@ -30,7 +30,7 @@
 #include "register/record_form_host.h"
 #include "register/record_sql.h"
 #include "services/server_query.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 #include "tests/tcp_relay.h"
 
