@@ -399,6 +399,7 @@ void MainWindow::connectAndLogUsage() {
   const std::string stredisko =
       TIniFile("zarn.ini").ReadString(stored::kMainWindowSection, stored::kCentreCodeKey, "999");
   try {
+    ApplyLinkKeys(startSettings.link, settings);
     WriteUsageHistory(connection, startSettings.SqlPort, startSettings.OpenPort, workstationNumber, stredisko,
                       Utf8ToWin1250("Evidence licencí Zarn"));
   } catch (const std::exception& error) {
