@@ -1,7 +1,8 @@
 #include "register/code_list_refresh.h"
 
-#include "services/server_query.h"
 #include "services/routines.h"
+#include "services/script_runner.h"
+#include "services/server_query.h"
 
 namespace zarn {
 
@@ -44,13 +45,18 @@ const std::vector<std::string>& applicationSumStatements() {
   return statements;
 }
 
+// Each statement stands alone (the session commits it at once), so each
+// goes through the script runner by itself: one that the server rolled back
+// as a deadlock victim, or that a cluster rolled back for another node's
+// conflicting commit (the update of every record meets the saves of other
+// centres' nodes), runs again as a save's script does.
 void sumApplications(TServerQuery& work) {
+  work.Close();
+  work.Clear();
+  TScriptRunner runner(work.Connection());
   for (const std::string& statement_text : applicationSumStatements()) {
-    work.Close();
-    work.SetText(statement_text);
-    work.ExecSQL();
-    work.Close();
-    work.Clear();
+    runner.Lines() = {statement_text};
+    runner.Execute();
   }
 }
 

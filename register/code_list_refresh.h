@@ -21,9 +21,10 @@ const std::vector<std::string>& applicationSumStatements();
 
 // Starts the updater and waits for it to end (when it cannot be started the
 // refresh goes on at once), then makes sure the work query's connection is
-// live (EnsureConnected) and runs the four statements through the work
-// query, each as: set the text, execute, close, clear. A refused statement
-// raises the server's error and the statements after it are not run.
+// live (EnsureConnected) and runs the four statements over it, each on its
+// own through the script runner (so a deadlock victim or a cluster's
+// certification failure runs again). A refused statement raises the
+// server's error and the statements after it are not run.
 void refreshCodeLists(TServerQuery& work);
 
 // Only the four statements, as above.

@@ -10,6 +10,7 @@
 #include "register/code_list_refresh.h"
 #include "register/stored_names.h"
 #include "services/day_marker.h"
+#include "services/link_keys.h"
 #include "services/routines.h"
 #include "services/saved_filter.h"
 #include "services/usage_log.h"
@@ -89,6 +90,7 @@ void RegisterSession::connectAndLogUsage() {
   settings.Password = startSettings_.Password;
   settings.Database = startSettings_.Database;
   try {
+    ApplyLinkKeys(startSettings_.link, settings);
     WriteUsageHistory(connection_, startSettings_.SqlPort, startSettings_.OpenPort, startSettings_.workstationNumber,
                       storedCentreCode(), Utf8ToWin1250("Evidence licencí Zarn"));
   } catch (const std::exception& error) {

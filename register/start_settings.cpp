@@ -23,6 +23,7 @@ StartSettings readStartSettings(const std::string& register_ini_path, const std:
   s.SqlPort = shared.ReadString(stored::kLogOnSection, stored::kLogOnSqlPortKey, "3306");
   s.OpenPort = shared.ReadString(stored::kLogOnSection, stored::kLogOnOpenPortKey, "");
   s.workstationNumber = shared.ReadString(stored::kLogOnSection, stored::kLogOnWorkstationKey, s.workstationNumber);
+  s.link = ReadLinkKeys(shared);
   return s;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "services/link_keys.h"
+
 namespace zarn {
 
 // All texts Windows-1250, the ports as the decimal text of the file.
@@ -17,6 +19,7 @@ struct StartSettings {
   std::string OpenPort;
   std::string workstationNumber;
   bool checkVersion = true;
+  TLinkKeys link;  // DalsiIP and SQLssl
 };
 
 // Reads the start settings in this order: the host, the workstation number and
@@ -24,7 +27,8 @@ struct StartSettings {
 // "True", case-sensitive); user "root" with an empty password when the host is
 // exactly "localhost"; then every [LogON] key of `tarvol_ini` with the value so
 // far as its default. Missing files or keys leave the defaults: "localhost",
-// "00", check on, database "tarvol", port "3306", no opening port.
+// "00", check on, database "tarvol", port "3306", no opening port, no
+// further nodes, no TLS.
 StartSettings readStartSettings(const std::string& register_ini_path = "zarn.ini",
                                 const std::string& tarvol_ini = "../Tarvol05.ini");
 

@@ -29,16 +29,16 @@ TEST(StartSettingsTest, OwnIniThenLogOnWithTheValueSoFarAsDefault) {
   const fs::path dir =
       fs::temp_directory_path() / ("start_settings_" + std::to_string(QCoreApplication::applicationPid()));
   const Case cases[] = {
-      {"no files at all", {}, {"localhost", "root", "", "tarvol", "3306", "", "00", true}},
+      {"no files at all", {}, {"localhost", "root", "", "tarvol", "3306", "", "00", true, {}}},
       {"host in capitals is not the local server",
        {{"zarn", "TFmozno", "EditIP_Text", "LOCALHOST"}},
-       {"LOCALHOST", "", "", "tarvol", "3306", "", "00", true}},
+       {"LOCALHOST", "", "", "tarvol", "3306", "", "00", true, {}}},
       {"check flag in small letters turns the check off",
        {{"zarn", "TFmozno", "suiCheckBoxTestVerze_Checked", "true"}},
-       {"localhost", "root", "", "tarvol", "3306", "", "00", false}},
+       {"localhost", "root", "", "tarvol", "3306", "", "00", false, {}}},
       {"workstation of Tarvol05.ini overrides zarn.ini",
        {{"zarn", "TFmozno", "EditcisloPC_Text", "07"}, {"tarvol", "LogON", "CisloPC", "12"}},
-       {"localhost", "root", "", "tarvol", "3306", "", "12", true}},
+       {"localhost", "root", "", "tarvol", "3306", "", "12", true, {}}},
       {"LogON keys replace what zarn.ini gave",
        {{"zarn", "TFmozno", "EditIP_Text", "10.0.0.9"},
         {"tarvol", "LogON", "IP", "db.tarvol.cz"},
@@ -47,10 +47,13 @@ TEST(StartSettingsTest, OwnIniThenLogOnWithTheValueSoFarAsDefault) {
         {"tarvol", "LogON", "Database", "tarvol2"},
         {"tarvol", "LogON", "SQLport", "3307"},
         {"tarvol", "LogON", "OPENport", "3310"}},
-       {"db.tarvol.cz", "centrum", "tajne", "tarvol2", "3307", "3310", "00", true}},
+       {"db.tarvol.cz", "centrum", "tajne", "tarvol2", "3307", "3310", "00", true, {}}},
+      {"further cluster nodes and the TLS authority are read as stored",
+       {{"tarvol", "LogON", "DalsiIP", "10.0.0.6:3306,10.0.0.7:3306"}, {"tarvol", "LogON", "SQLssl", "ca.pem"}},
+       {"localhost", "root", "", "tarvol", "3306", "", "00", true, {"10.0.0.6:3306,10.0.0.7:3306", "ca.pem"}}},
       {"a LogON host keeps the root user chosen for localhost",
        {{"tarvol", "LogON", "IP", "10.1.1.1"}},
-       {"10.1.1.1", "root", "", "tarvol", "3306", "", "00", true}},
+       {"10.1.1.1", "root", "", "tarvol", "3306", "", "00", true, {}}},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir);
@@ -69,6 +72,8 @@ TEST(StartSettingsTest, OwnIniThenLogOnWithTheValueSoFarAsDefault) {
     EXPECT_EQ(got.OpenPort, want.OpenPort) << c.name;
     EXPECT_EQ(got.workstationNumber, want.workstationNumber) << c.name;
     EXPECT_EQ(got.checkVersion, want.checkVersion) << c.name;
+    EXPECT_EQ(got.link.FurtherNodes, want.link.FurtherNodes) << c.name;
+    EXPECT_EQ(got.link.SslCaFile, want.link.SslCaFile) << c.name;
   }
   fs::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "platform/win1250.h"
 
@@ -85,7 +86,46 @@ bool IsStatementError(unsigned code) {
   }
 }
 
+// A Galera node that has lost the cluster's majority (or has not yet joined
+// it) answers every statement but a few SETs and SHOWs with 1047, "WSREP has
+// not yet prepared node for application use", before doing anything; the
+// other nodes may well serve it.
+constexpr unsigned kNodeOutOfService = ER_UNKNOWN_COM_ERROR;
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The message of a refused connect; with TLS asked for, a handshake that
+// failed is most likely a certificate that did not verify.
+EServerError ConnectError(MYSQL* handle, const TServerAddress& node, const std::string& ca_file) {
+  const unsigned code = mysql_errno(handle);
+  if (code != CR_SSL_CONNECTION_ERROR || ca_file.empty()) return EServerError(code, mysql_error(handle));
+  return EServerError(code, Utf8ToWin1250("Server ") + node.HostName + ":" + std::to_string(node.Port) +
+                                Utf8ToWin1250(" se neprokázal certifikátem ověřeným autoritou ze souboru ") + ca_file +
+                                Utf8ToWin1250(" (SQLssl), a proto s ním spojení nebylo navázáno.\n\n") +
+                                mysql_error(handle));
+}
+
 }  // namespace
+
+std::vector<TServerAddress> ServerAddressesFromText(std::string_view text) {
+  std::vector<TServerAddress> nodes;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view item = TrimBlanks(text.substr(0, comma));
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (item.empty()) continue;
+    const size_t colon = item.rfind(':');
+    if (colon == std::string_view::npos || colon == 0)
+      throw EConvertError(Utf8ToWin1250("Adresa '") + std::string(item) +
+                          Utf8ToWin1250("' v DalsiIP není ve tvaru počítač:port."));
+    nodes.push_back({std::string(item.substr(0, colon)), PortFromText(item.substr(colon + 1))});
+  }
+  return nodes;
+}
 
 ServerFailure ClassifyServerError(unsigned code) {
   if (code == ER_LOCK_DEADLOCK || code == ER_LOCK_WAIT_TIMEOUT) return ServerFailure::kLockConflict;
@@ -108,8 +148,48 @@ int PortFromText(std::string_view text) {
 
 TServerConnection::~TServerConnection() { Disconnect(); }
 
+std::vector<TServerAddress> TServerConnection::Nodes() const {
+  std::vector<TServerAddress> nodes{{settings_.HostName, settings_.Port}};
+  nodes.insert(nodes.end(), settings_.FurtherNodes.begin(), settings_.FurtherNodes.end());
+  return nodes;
+}
+
+TServerAddress TServerConnection::CurrentNode() const {
+  const std::vector<TServerAddress> nodes = Nodes();
+  return nodes[node_ % nodes.size()];
+}
+
 void TServerConnection::Connect() {
   if (Connected()) return;
+  const size_t count = settings_.FurtherNodes.size() + 1;
+  ConnectFrom(start_after_node_ ? (node_ + 1) % count : 0, count);
+}
+
+void TServerConnection::ConnectFirstNode() {
+  if (Connected()) return;
+  ConnectFrom(0, 1);
+}
+
+void TServerConnection::ConnectFrom(size_t first, size_t count) {
+  const std::vector<TServerAddress> nodes = Nodes();
+  std::optional<EServerError> first_error;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t index = (first + i) % nodes.size();
+    try {
+      Open(nodes[index]);
+    } catch (const EServerError& error) {
+      if (!first_error) first_error = error;
+      continue;
+    }
+    if (index != node_) ++node_changes_;
+    node_ = index;
+    start_after_node_ = false;
+    return;
+  }
+  throw *first_error;
+}
+
+void TServerConnection::Open(const TServerAddress& node) {
   MYSQL* handle = mysql_init(nullptr);
   if (handle == nullptr) throw EServerError(CR_OUT_OF_MEMORY, Utf8ToWin1250("Nedostatek paměti pro spojení se serverem."));
   mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "cp1250");
@@ -117,11 +197,20 @@ void TServerConnection::Connect() {
   mysql_optionsv(handle, MYSQL_OPT_READ_TIMEOUT, &settings_.ReadTimeoutSeconds);
   mysql_optionsv(handle, MYSQL_OPT_WRITE_TIMEOUT, &settings_.WriteTimeoutSeconds);
   if (settings_.Compress) mysql_optionsv(handle, MYSQL_OPT_COMPRESS, nullptr);
+  if (!settings_.SslCaFile.empty()) {
+    // Enforced, so that a server without TLS is refused rather than used in
+    // plain text; verified, so that only the authority's certificate for
+    // this host name is taken.
+    const my_bool on = 1;
+    mysql_optionsv(handle, MYSQL_OPT_SSL_CA, settings_.SslCaFile.c_str());
+    mysql_optionsv(handle, MYSQL_OPT_SSL_ENFORCE, &on);
+    mysql_optionsv(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+  }
   const TConnectionSettings& s = settings_;
-  if (mysql_real_connect(handle, s.HostName.c_str(), s.User.c_str(), s.Password.c_str(), s.Database.c_str(),
-                         static_cast<unsigned>(s.Port), nullptr, 0) == nullptr ||
+  if (mysql_real_connect(handle, node.HostName.c_str(), s.User.c_str(), s.Password.c_str(), s.Database.c_str(),
+                         static_cast<unsigned>(node.Port), nullptr, 0) == nullptr ||
       mysql_autocommit(handle, 1) != 0) {
-    const EServerError error(mysql_errno(handle), mysql_error(handle));
+    const EServerError error = ConnectError(handle, node, s.SslCaFile);
     mysql_close(handle);
     throw error;
   }
@@ -129,9 +218,15 @@ void TServerConnection::Connect() {
 }
 
 void TServerConnection::Disconnect() {
+  DropSession();
+  start_after_node_ = false;
+}
+
+void TServerConnection::DropSession() {
   if (handle_ == nullptr) return;
   mysql_close(handle_);
   handle_ = nullptr;
+  start_after_node_ = true;
 }
 
 void TServerConnection::RunConnectionSetup() {
@@ -177,7 +272,7 @@ void TServerConnection::CheckStreamEnd() {
 bool TServerConnection::Ping() {
   if (!Connected()) return false;
   if (mysql_ping(handle_) == 0) return true;
-  Disconnect();
+  DropSession();
   return false;
 }
 
@@ -206,16 +301,35 @@ unsigned long TServerConnection::ServerThreadId() const {
   return mysql_thread_id(handle_);
 }
 
+// A node out of service refused the statement before doing anything, so
+// outside a transaction it is sent again to the next node that takes a
+// session, until each node has had it once. Within a transaction the
+// statements before it would be missing there; the session is closed (its
+// node rolls the transaction back) and the error raised.
 void TServerConnection::Send(std::string_view sql) {
   RequireConnected();
-  if (mysql_real_query(handle_, sql.data(), sql.size()) != 0) RaiseLastError();
+  for (size_t moves = 0; mysql_real_query(handle_, sql.data(), sql.size()) != 0; ++moves) {
+    if (mysql_errno(handle_) != kNodeOutOfService || InTransaction() || moves == settings_.FurtherNodes.size())
+      RaiseLastError();
+    DropSession();
+    Connect();
+    RunConnectionSetup();
+  }
 }
 
-// Raises the session's last error; a lost session is closed first, so the
-// caller sees a disconnected link and can connect again.
+// The server's status as of the last statement it finished.
+bool TServerConnection::InTransaction() const {
+  unsigned int status = 0;
+  mariadb_get_infov(handle_, MARIADB_CONNECTION_SERVER_STATUS, &status);
+  return (status & SERVER_STATUS_IN_TRANS) != 0;
+}
+
+// Raises the session's last error; a lost session, or one whose node is out
+// of service, is closed first, so the caller sees a disconnected link and the
+// next connect goes to another node.
 void TServerConnection::RaiseLastError() {
   const EServerError error(mysql_errno(handle_), mysql_error(handle_));
-  if (IsSessionGone(error.Code())) Disconnect();
+  if (IsSessionGone(error.Code()) || error.Code() == kNodeOutOfService) DropSession();
   throw error;
 }
 

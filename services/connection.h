@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dataset/errors.h"
 #include "services/query_result.h"
@@ -29,6 +30,19 @@ class EServerError : public EDatabaseError {
   unsigned code_;
 };
 
+// One database server: a node of a cluster, or the only server.
+struct TServerAddress {
+  std::string HostName;
+  int Port = 3306;
+  bool operator==(const TServerAddress&) const = default;
+};
+
+// The further nodes of a cluster as [LogON] DalsiIP writes them: "host:port"
+// items separated by commas, blanks around an item ignored, empty items
+// skipped. Raises EConvertError, with the item, for one that names no host or
+// no valid port.
+std::vector<TServerAddress> ServerAddressesFromText(std::string_view text);
+
 // Where and how to connect. A change takes effect at the next Connect().
 //
 // No wait on the link is unbounded: a server switched off, a cut cable or a
@@ -45,10 +59,17 @@ class EServerError : public EDatabaseError {
 // before or during a save is reported (EnsureConnected does not connect
 // again after a silent ping).
 // The connect timeout bounds the TCP connect and the wait for the server's
-// greeting.
+// greeting, once for each node that is tried.
 struct TConnectionSettings {
   std::string HostName = "localhost";
   int Port = 3306;
+  // Further nodes of a cluster that holds the same database, tried in this
+  // order after HostName:Port.
+  std::vector<TServerAddress> FurtherNodes;
+  // A certificate authority file (PEM): when set, the session is encrypted
+  // and the server must present a certificate that this authority signed for
+  // the host name connected to; otherwise the link is as the server offers.
+  std::string SslCaFile;
   std::string User;
   std::string Password;
   std::string Database;
@@ -104,13 +125,26 @@ class TServerConnection {
   const TConnectionSettings& Settings() const { return settings_; }
 
   // Opens the session with the current settings: text in Windows-1250,
-  // AutoCommit on, the settings' connect, read and write timeouts. Does
-  // nothing when already connected. On failure raises
-  // EServerError and stays disconnected.
+  // AutoCommit on, the settings' connect, read and write timeouts, TLS when
+  // the settings name a certificate authority. Does nothing when already
+  // connected. Tries HostName:Port and then each further node in order; after
+  // a session that was lost (the node went away, or stopped serving), it
+  // starts with the node after that session's and comes round to it last.
+  // When no node takes the session raises the EServerError of the first
+  // node tried and stays disconnected.
   void Connect();
-  // Closes the session; harmless when not connected.
+  // As Connect(), but HostName:Port only.
+  void ConnectFirstNode();
+  // Closes the session; harmless when not connected. The next Connect()
+  // starts again with HostName:Port.
   void Disconnect();
   bool Connected() const { return handle_ != nullptr; }
+
+  // The node of the open session, or of the last one.
+  TServerAddress CurrentNode() const;
+  // How many sessions were opened on a node other than the previous
+  // session's (on a node other than HostName:Port for the first session).
+  unsigned long NodeChanges() const { return node_changes_; }
 
   // The two statements every session runs right after connecting: an empty
   // sql_mode and the Windows-1250 character set.
@@ -118,6 +152,12 @@ class TServerConnection {
 
   // Runs one statement that returns no rows (rows it does return are read and
   // dropped) and returns the number of rows it changed.
+  //
+  // This and the other statements below: a cluster node that refuses the
+  // statement because it is cut off from the cluster's majority (error 1047)
+  // closes the session; outside a transaction the statement is then sent
+  // again over a new session with another node (set up as by
+  // EnsureConnected), and within one the error is raised.
   uint64_t Execute(std::string_view sql);
   // Runs one statement that returns rows and reads them all into memory,
   // each value decoded once. A statement without rows raises EServerError,
@@ -141,12 +181,25 @@ class TServerConnection {
   unsigned long ServerThreadId() const;
 
  private:
+  // Every node of the settings, HostName:Port first.
+  std::vector<TServerAddress> Nodes() const;
+  // Opens a session with `node`; on failure raises and leaves handle_ null.
+  void Open(const TServerAddress& node);
+  // Tries `count` nodes from the node at `first` round the list.
+  void ConnectFrom(size_t first, size_t count);
+  // Closes a session that broke or whose node stopped serving; the next
+  // Connect() starts with the node after it.
+  void DropSession();
+  bool InTransaction() const;
   void Send(std::string_view sql);
   [[noreturn]] void RaiseLastError();
   void RequireConnected() const;
 
   TConnectionSettings settings_;
   MYSQL* handle_ = nullptr;
+  size_t node_ = 0;          // index in Nodes() of the current or last session
+  bool start_after_node_ = false;  // the last session was lost
+  unsigned long node_changes_ = 0;
 };
 
 // Makes sure `connection` holds a live session before a statement or script

@@ -19,6 +19,22 @@ TEST(PortFromText, ReadsWholeDecimalPortsOnly) {
   }
 }
 
+TEST(ServerAddressesFromText, ReadsHostPortItemsInOrder) {
+  using Nodes = std::vector<TServerAddress>;
+  EXPECT_EQ(ServerAddressesFromText(""), Nodes{});
+  EXPECT_EQ(ServerAddressesFromText("10.0.0.2:3306"), (Nodes{{"10.0.0.2", 3306}}));
+  EXPECT_EQ(ServerAddressesFromText(" db2.tarvol.cz:3307 ,, 10.0.0.3:3306, "),
+            (Nodes{{"db2.tarvol.cz", 3307}, {"10.0.0.3", 3306}}));
+  for (const char* bad : {"10.0.0.2", ":3306", "10.0.0.2:", "10.0.0.2:port", "a:1,b"}) {
+    EXPECT_THROW(ServerAddressesFromText(bad), EConvertError) << bad;
+  }
+  try {
+    ServerAddressesFromText("10.0.0.2:1,db3");
+  } catch (const EConvertError& error) {
+    EXPECT_NE(std::string(error.what()).find("'db3'"), std::string::npos) << error.what();
+  }
+}
+
 TEST(TServerConnection, StatementsWithoutSessionRaiseAClearError) {
   TServerConnection connection;
   EXPECT_FALSE(connection.Connected());

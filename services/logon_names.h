@@ -14,6 +14,11 @@ inline constexpr char kLogOnDatabaseKey[] = "Database";
 inline constexpr char kLogOnSqlPortKey[] = "SQLport";
 inline constexpr char kLogOnOpenPortKey[] = "OPENport";
 inline constexpr char kLogOnWorkstationKey[] = "CisloPC";
+// Both programs' own keys, which the family's other programs pass over: the
+// further nodes of a cluster ("host:port,host:port") and the certificate
+// authority file that asks for an encrypted link.
+inline constexpr char kLogOnFurtherNodesKey[] = "DalsiIP";
+inline constexpr char kLogOnSslCaKey[] = "SQLssl";
 // The update server's settings, in the same section.
 inline constexpr char kLogOnFtpHostKey[] = "FTP";
 inline constexpr char kLogOnFtpUserKey[] = "FTPuser";

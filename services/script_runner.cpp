@@ -99,14 +99,17 @@ void TScriptRunner::RollBackOpenTransaction() {
 namespace {
 
 // InnoDB answers a deadlock by rolling back the whole transaction of the
-// session it picks. When nothing the script ran before the failing statement
-// lay outside that transaction, nothing of the script stays and running it
-// again from its start is safe. A few attempts, each after a short pause that
-// lets the other transaction finish, ride out the deadlocks that busy
-// workstations and their code-list refreshes cause.
-constexpr int kDeadlockAttempts = 5;
+// session it picks, and a Galera cluster answers the same way (with the same
+// error) when another node committed a conflicting change first. When nothing
+// the script ran before the failing statement lay outside that transaction,
+// nothing of the script stays and running it again from its start is safe.
+// A few attempts, each after a short pause that lets the other transaction
+// finish, ride out the deadlocks that busy workstations and their code-list
+// refreshes cause.
+constexpr int kAttempts = 5;
 constexpr int kDeadlockPauseMs = 20;
-constexpr unsigned kDeadlockError = 1213;  // ER_LOCK_DEADLOCK
+constexpr unsigned kDeadlockError = 1213;       // ER_LOCK_DEADLOCK
+constexpr unsigned kNodeOutOfService = 1047;    // a cluster node without the majority
 
 // True when the (trimmed) statement starts with the upper-case keyword
 // `word`, in any letter case.
@@ -117,15 +120,33 @@ bool IsWord(std::string_view statement, std::string_view word) {
   return statement.size() == word.size() || std::isspace(static_cast<unsigned char>(statement[word.size()]));
 }
 
+bool OpensTransaction(const std::string& statement) { return IsWord(statement, "BEGIN") || IsWord(statement, "START"); }
+
 // True when a rollback of the open transaction takes back everything the
 // statements before `failed` did: the failing statement is the first, or the
 // script opened its transaction first and has not committed it since.
 bool RollbackUndoesAllBefore(const std::vector<std::string>& statements, size_t failed) {
   if (failed == 0) return true;
-  if (!IsWord(statements[0], "BEGIN") && !IsWord(statements[0], "START")) return false;
+  if (!OpensTransaction(statements[0])) return false;
   for (size_t i = 1; i < failed; ++i)
     if (IsWord(statements[i], "COMMIT")) return false;
   return true;
+}
+
+// True when the script may run again from its start after `error` at the
+// statement `failed`. A deadlock victim and a statement that a node out of
+// service refused did nothing, and the transaction around them is gone. A
+// session lost on the way leaves its node to roll back what was not
+// committed, which is known only inside the script's own transaction before
+// its COMMIT: a lost statement outside one, or a lost COMMIT, may have been
+// applied. Such a script runs again only where another node can take it
+// (`other_nodes`); with a single server the user is told and saves again.
+bool MayRunAgain(const EServerError& error, const std::vector<std::string>& statements, size_t failed,
+                 bool session_lost, bool other_nodes) {
+  if (!RollbackUndoesAllBefore(statements, failed)) return false;
+  if (error.Code() == kDeadlockError || error.Code() == kNodeOutOfService) return true;
+  return session_lost && other_nodes && IsConnectionFailure(error) && failed > 0 &&
+         OpensTransaction(statements[0]) && !IsWord(statements[failed], "COMMIT");
 }
 
 }  // namespace
@@ -134,8 +155,11 @@ void TScriptRunner::Execute() {
   const std::vector<std::string> statements = SplitSqlStatements(Text());
   try {
     EnsureConnected(connection_);
-    for (int attempt = 1; !RunStatements(statements, attempt == kDeadlockAttempts); ++attempt)
+    for (int attempt = 1; !RunStatements(statements, attempt == kAttempts); ++attempt) {
+      ++retries_;
       std::this_thread::sleep_for(std::chrono::milliseconds(kDeadlockPauseMs * attempt));
+      EnsureConnected(connection_);  // on another node when the script lost its own
+    }
   } catch (...) {
     lines_.clear();
     throw;
@@ -150,8 +174,10 @@ bool TScriptRunner::RunStatements(const std::vector<std::string>& statements, bo
     try {
       rows = connection_.Execute(statements[index]);
     } catch (const EServerError& error) {
+      const bool session_lost = !connection_.Connected();
       RollBackOpenTransaction();
-      if (error.Code() == kDeadlockError && !last_attempt && RollbackUndoesAllBefore(statements, index)) return false;
+      const bool other_nodes = !connection_.Settings().FurtherNodes.empty();
+      if (!last_attempt && MayRunAgain(error, statements, index, session_lost, other_nodes)) return false;
       if (OnError && ClassifyServerError(error.Code()) == ServerFailure::kStatement)
         OnError(*this, statement_index, error);
       throw;

@@ -52,21 +52,29 @@ class TScriptRunner {
   // the lines and raises the error again: the statements after it are not
   // run. A failure of the link or of the server's state, and a lock
   // conflict, are raised without OnError: nothing was refused, and the
-  // server rolls back the transaction of a session it lost. A script that
-  // the server rolls back as a deadlock victim is run again from its start,
-  // up to five times in all, when the rollback took back all it had done (it
-  // failed at its first statement, or inside the transaction it opened
-  // first); the last deadlock is raised as a lock conflict.
+  // server rolls back the transaction of a session it lost. A script is run
+  // again from its start, up to five times in all, when the rollback took
+  // back all it had done (it failed at its first statement, or inside the
+  // transaction it opened first) and the failure was a deadlock victim or a
+  // cluster's certification failure (1213), a cluster node out of service
+  // (1047), or, when the settings name further nodes, a lost session inside
+  // that transaction before its COMMIT; each new attempt makes sure of the
+  // session first, so that one the node lost goes to another node of a
+  // cluster. The last failure is raised.
   void Execute();
 
+  // How many times scripts of this runner were run again.
+  int Retries() const { return retries_; }
+
  private:
-  // One attempt: false when the script was a deadlock victim and another
-  // attempt may follow.
+  // One attempt: false when the script failed in a way that lets another
+  // attempt follow.
   bool RunStatements(const std::vector<std::string>& statements, bool last_attempt);
   void RollBackOpenTransaction();
 
   TServerConnection& connection_;
   std::vector<std::string> lines_;
+  int retries_ = 0;
 };
 
 }  // namespace zarn

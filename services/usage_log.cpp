@@ -11,10 +11,14 @@ std::string Quoted(const std::string& value) { return QuoteSql(value, '"'); }
 std::string QuotedTime(TDateTime value) { return Quoted(FormatDateTime("yyyy-mm-dd hh:nn:ss", value)); }
 
 // Connects and reports whether the connection is open; a refused connect
-// counts as not open.
-bool TryConnect(TServerConnection& connection) {
+// counts as not open. The opening port belongs to the server named IP alone,
+// so that attempt tries no further node of a cluster.
+bool TryConnect(TServerConnection& connection, bool first_node_only) {
   try {
-    connection.Connect();
+    if (first_node_only)
+      connection.ConnectFirstNode();
+    else
+      connection.Connect();
   } catch (const EServerError&) {
     return false;
   }
@@ -37,12 +41,12 @@ bool WriteUsageHistory(TServerConnection& connection, const std::string& sql_por
   const int port = PortFromText(sql_port);
   if (!open_port.empty()) {
     connection.Settings().Port = PortFromText(open_port);
-    const bool open = TryConnect(connection);
+    const bool open = TryConnect(connection, true);
     connection.Settings().Port = port;
     if (open) return false;
   }
   connection.Settings().Port = port;
-  if (!TryConnect(connection)) return false;
+  if (!TryConnect(connection, false)) return false;
 
   HistoryEntry entry;
   entry.modul = modul;

@@ -152,6 +152,42 @@ TEST_F(ServerTest, SessionKilledWhileIdleIsNoticedAtTheNextStatement) {
   EXPECT_FALSE(victim.Connected());
 }
 
+// Nodes that do not answer are passed over in the order given; a session
+// the server ended is opened again on the node after it, and the first
+// node's refusal is what the caller sees when none answers.
+TEST_F(ServerTest, ConnectTriesTheFurtherNodesInOrderAndMovesOnAfterALostSession) {
+  const TServerAddress live{settings_.HostName, settings_.Port};
+  const TServerAddress dead{"127.0.0.1", kDeadPort};
+  TServerConnection connection;
+  connection.Settings() = settings_;
+  connection.Settings().Port = kDeadPort;
+  connection.Settings().FurtherNodes = {dead, live};
+  EnsureConnected(connection);
+  EXPECT_EQ(connection.CurrentNode(), live);
+  EXPECT_EQ(connection.NodeChanges(), 1u);
+  EXPECT_EQ(ScalarOf(connection, "select @@session.character_set_client"), "cp1250");
+
+  // Lost: the next connect starts after the live node, comes round to it last.
+  db_.Execute("KILL CONNECTION " + std::to_string(connection.ServerThreadId()));
+  EnsureConnected(connection);
+  EXPECT_EQ(connection.CurrentNode(), live);
+  EXPECT_EQ(connection.NodeChanges(), 1u);
+
+  // The opening port belongs to IP alone.
+  connection.Disconnect();
+  EXPECT_THROW(connection.ConnectFirstNode(), EServerError);
+  EXPECT_FALSE(connection.Connected());
+
+  connection.Settings().FurtherNodes = {dead};
+  try {
+    connection.Connect();
+    ADD_FAILURE() << "no node answers";
+  } catch (const EServerError& error) {
+    EXPECT_TRUE(IsConnectionFailure(error)) << error.Code();
+  }
+  EXPECT_FALSE(connection.Connected());
+}
+
 TEST_F(ServerTest, CompressedSessionWorks) {
   TServerConnection connection;
   connection.Settings() = settings_;

@@ -54,9 +54,11 @@ std::string tableQuery(const std::string& table_name, const std::string& column_
 void rebuildWorkTable(TServerConnection& server) {
   server.Execute("DROP TABLE IF EXISTS prace");
   // One statement over four lines; "" is an empty text, since the session's
-  // sql_mode is empty.
+  // sql_mode is empty. The price list's id becomes the primary key: a
+  // replicating cluster needs one in every table to apply the same rows on
+  // each node, and the copied column keeps its type either way.
   server.Execute(
-      "CREATE TABLE IF NOT EXISTS prace\n"
+      "CREATE TABLE IF NOT EXISTS prace (PRIMARY KEY (id))\n"
       "select id, prace as PARTIE, NOMENKLA, NAZEVOSIVA, MJ, DAN, NC, PC, DRUH, ODRUDA, STUPEN, NAZ_DRU, NAZ_ODRU\n"
       " from cenik\n"
       " where prace != \"\"");

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/ini_file.h"
+#include "services/link_keys.h"
 #include "updater/stored_names.h"
 
 namespace zarn {
@@ -44,6 +45,7 @@ TConnectionSettings connectionSettings(const UpdaterSettings& updater_settings, 
   s.Password = ini.ReadString(stored::kLogOnSection, stored::kLogOnPasswordKey, s.Password);
   s.Port = PortFromText(ini.ReadString(stored::kLogOnSection, stored::kLogOnSqlPortKey, "3306"));
   s.Database = ini.ReadString(stored::kLogOnSection, stored::kLogOnDatabaseKey, "tarvol");
+  ApplyLinkKeys(ReadLinkKeys(ini), s);
   s.Compress = true;
   return s;
 }

@@ -35,8 +35,9 @@ std::string folderFromIni(std::string path);
 // The connection settings: user "root" with an empty password when the host
 // is exactly "localhost", then IP, User, Password, SQLport and Database of
 // [LogON] in `tarvol_ini` (defaults: the values so far, "3306", "tarvol"),
-// and the compressed protocol. A port that is not a whole number raises
-// EConvertError.
+// the further nodes and the TLS authority (DalsiIP, SQLssl), and the
+// compressed protocol. A port that is not a whole number, here or in
+// DalsiIP, raises EConvertError.
 TConnectionSettings connectionSettings(const UpdaterSettings& updater_settings,
                                        const std::string& tarvol_ini = "../Tarvol05.ini");
 

@@ -87,7 +87,18 @@ TEST(connectionSettings, LocalhostIsRootUntilLogOnSaysOtherwise) {
   EXPECT_EQ(s.Password, "tajne");
   EXPECT_EQ(s.Port, 3307);
   EXPECT_EQ(s.Database, "tarvol2");
+  EXPECT_TRUE(s.FurtherNodes.empty());
+  EXPECT_EQ(s.SslCaFile, "");
 
+  logon.WriteString("LogON", "DalsiIP", "10.0.0.6:3306, 10.0.0.7:3308");
+  logon.WriteString("LogON", "SQLssl", "certifikaty/ca.pem");
+  s = connectionSettings(n);
+  EXPECT_EQ(s.FurtherNodes, (std::vector<TServerAddress>{{"10.0.0.6", 3306}, {"10.0.0.7", 3308}}));
+  EXPECT_EQ(s.SslCaFile, "certifikaty/ca.pem");
+
+  logon.WriteString("LogON", "DalsiIP", "10.0.0.6");
+  EXPECT_THROW(connectionSettings(n), EConvertError);
+  logon.WriteString("LogON", "DalsiIP", "");
   logon.WriteString("LogON", "SQLport", "33o6");
   EXPECT_ANY_THROW(connectionSettings(n));
 }
