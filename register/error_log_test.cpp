@@ -8,7 +8,7 @@
 
 #include "platform/format_settings.h"
 #include "platform/ini_file.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

@@ -14,11 +14,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <exception>
-#include <filesystem>
 
 #include "platform/dataset/dataset_model.h"
-#include "platform/ini_file.h"
 #include "platform/widgets/busy_window.h"
 #include "platform/widgets/delay.h"
 #include "platform/widgets/enter_as_tab.h"
@@ -28,18 +25,13 @@
 #include "platform/widgets/splash.h"
 #include "platform/widgets/splitter.h"
 #include "platform/win1250.h"
-#include "register/code_list_refresh.h"
 #include "register/record_form.h"
 #include "register/record_form_host.h"
 #include "register/settings_window.h"
 #include "register/splash_picture.h"
 #include "register/stored_names.h"
-#include "services/day_marker.h"
-#include "services/routines.h"
-#include "services/saved_filter.h"
-#include "services/update_check.h"
-#include "services/usage_log.h"
 #include "services/workstation.h"
+#include "services/update_check.h"
 
 namespace zarn {
 namespace {
@@ -107,22 +99,18 @@ class MainWindowRecordHost : public RecordFormHost {
 
   // The form keeps the connection for its script runner; the work query,
   // which reads the record before any script runs, opens it when needed.
-  TServerConnection& connection() override { return form_.connection; }
+  TServerConnection& connection() override { return form_.session().connection(); }
   TServerQuery& workQuery() override {
-    form_.ensureConnected();
-    return form_.workQuery;
+    form_.session().ensureConnected();
+    return form_.session().workQuery();
   }
-  std::optional<std::string> selectedId() override {
-    TField* id = form_.listQuery.Active() && form_.listQuery.RowCount() > 0 ? form_.listQuery.FindField("id") : nullptr;
-    if (id == nullptr) return std::nullopt;
-    return id->AsString();
-  }
-  TDsDatabase& dataFolderDatabase() override { return form_.dataFolderDatabase; }
-  TDsMemTable& partnerList() override { return form_.partnerList; }
-  TDsMemTable& priceList() override { return form_.priceList; }
+  std::optional<std::string> selectedId() override { return form_.session().selectedId(); }
+  TDsDatabase& dataFolderDatabase() override { return form_.session().dataFolderDatabase(); }
+  TDsMemTable& partnerList() override { return form_.session().partnerList(); }
+  TDsMemTable& priceList() override { return form_.session().priceList(); }
   SidePanel& partnerPanel() override { return *form_.partnerPanel; }
   SidePanel& priceListPanel() override { return *form_.priceListPanel; }
-  std::string workstationNumber() override { return form_.workstationNumber; }
+  std::string workstationNumber() override { return form_.session().workstationNumber(); }
   void showRecordState() override { form_.showRecordState(); }
   void showListState() override { form_.showListState(); }
   void reloadList() override { form_.reloadList(); }
@@ -135,37 +123,13 @@ class MainWindowRecordHost : public RecordFormHost {
 
 }  // namespace
 
-const std::vector<StartupStep>& MainWindow::startupSequence() {
-  static const std::vector<StartupStep> steps = {
-      // onCreate
-      {1, "make sure the server connection is closed", &MainWindow::closeConnection},
-      {2, "show the splash", &MainWindow::showSplash},
-      {3, "remember the start time", &MainWindow::rememberStartTime},
-      {4, "read zarn.ini and [LogON] of ../Tarvol05.ini (steps 4 to 6)", &MainWindow::readSettings},
-      {7, "connect and write the usage row (WriteUsageHistory)", &MainWindow::connectAndLogUsage},
-      {8, "take the skin colours", &MainWindow::takeSkinColours},
-      {9, "create the data folder", &MainWindow::createDataFolder},
-      {10, "point dataFolderDatabase at the data folder", &MainWindow::openDataFolder},
-      {11, "set the widths of the two side panels", &MainWindow::setSidePanelWidths},
-      {12, "load the list column layout from zarn.slo", &MainWindow::loadListLayout},
-      // onShow
-      {13, "copy adresar.dbf and cenik.dbf into the memory tables", &MainWindow::loadCodeLists},
-      {14, "keep the splash up for 3 seconds from the start", &MainWindow::waitForSplash},
-      {15, "close the splash", &MainWindow::closeSplash},
-      {16, "hide the record form", &MainWindow::hideRecordForm},
-      {17, "code-list refresh at the family's first start today (FamilyAlreadyStartedToday)",
-       &MainWindow::refreshCodeListsFirstToday},
-      {18, "record today's start (AlreadyStartedToday \"zarn\")", &MainWindow::recordTodaysStart},
-      {19, "version check at the first start today when checkVersion", &MainWindow::checkVersionFirstToday},
-      // afterShow
-      {20, "load the saved filter of the list", &MainWindow::loadSavedFilter},
-      {21, "take the stored centre code", &MainWindow::applyCentreCode},
-      {22, "load the record list (reloadList; a refused saved filter is dropped)", &MainWindow::loadListAtStart},
-  };
-  return steps;
+StartupScreen MainWindow::startupScreen() {
+  return {[this] { showSplash(); },       [this] { takeSkinColours(); }, [this] { setSidePanelWidths(); },
+          [this] { waitForSplash(); },    [this] { closeSplash(); },     [this] { showListState(); },
+          [this] { checkForNewVersion(); }};
 }
 
-MainWindow::MainWindow(bool start_up, QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(bool start_up, QWidget* parent) : QMainWindow(parent), session_(startupScreen()) {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(T("Tarvol05 - Evidence licenčních poplatků"));
   // The skin's application style sheet would stop a plain setFont from
@@ -190,6 +154,7 @@ MainWindow::MainWindow(bool start_up, QWidget* parent) : QMainWindow(parent) {
   recordArea->layout()->addWidget(recordForm);
   buildListMenu();
   connectListGrid();
+  connectSession();
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -201,13 +166,12 @@ MainWindow::MainWindow(bool start_up, QWidget* parent) : QMainWindow(parent) {
   formStorage->StoredControls = {{centreCodeLabel, StoredProperty::Caption, stored::kCentreCodeKey}};
   new EnterAsTab(this);
   showListState();
-  if (start_up) onCreate();
+  if (start_up) session_.runStartup(StartupPart::Create);
 }
 
 // The record form and the grid's model go first: both are linked to data
-// components that are members of this window.
+// components of the session.
 MainWindow::~MainWindow() {
-  forgetListLayoutIfAsked();
   delete recordForm;
   delete listModel;
 }
@@ -325,20 +289,11 @@ void MainWindow::buildSidePanels(QWidget* body) {
   priceListPanel->SetAnimationStep(15);
 }
 
-// Runs the steps numbered first..last in their order. An error abandons the
-// rest of the sequence: the caller (or the application's error display) shows it.
-void MainWindow::runSteps(int first, int last) {
-  for (const StartupStep& step : startupSequence())
-    if (step.number >= first && step.number <= last) (this->*step.run)();
-}
-
-void MainWindow::onCreate() { runSteps(1, 12); }
-
 // A step that fails abandons the start-up; the splash, which stays on top of
 // every window, is closed first so that the error and the window can be seen.
 void MainWindow::onShow() {
   try {
-    runSteps(13, 19);
+    session_.runStartup(StartupPart::Show);
   } catch (...) {
     closeSplash();
     throw;
@@ -346,21 +301,7 @@ void MainWindow::onShow() {
   afterShow();
 }
 
-void MainWindow::afterShow() { runSteps(20, 22); }
-
-// Only a layout that the grid showed or that was loaded is written, so a run
-// in which the list never loaded keeps the file as it was.
-void MainWindow::saveListLayout() {
-  ListLayout layout_columns = gridLayout(*listGrid);
-  if (layout_columns.empty()) layout_columns = listLayout;
-  if (!layout_columns.empty()) saveListLayoutFile(kListLayoutFile, layout_columns);
-}
-
-void MainWindow::forgetListLayoutIfAsked() {
-  if (!forgetListLayoutOnExit) return;
-  std::error_code ignored;
-  std::filesystem::remove(kListLayoutFile, ignored);
-}
+void MainWindow::afterShow() { session_.runStartup(StartupPart::AfterShow); }
 
 void MainWindow::showSplash() {
   splash = new SplashScreen(this);
@@ -374,176 +315,9 @@ void MainWindow::showSplash() {
   splash->Show();
 }
 
-void MainWindow::rememberStartTime() {
-  startTime = Now() - static_cast<int>(Now());
-  since_start_.start();
-}
+void MainWindow::showWarning(const std::string& text) { ShowNotice(this, text, MessageIcon::Warning); }
 
-void MainWindow::closeConnection() { connection.Disconnect(); }
-
-void MainWindow::readSettings() {
-  startSettings = readStartSettings();
-  workstationNumber = startSettings.workstationNumber;
-  checkVersion = startSettings.checkVersion;
-}
-
-// Connects and writes the usage row. An unreachable server is not an error
-// here (the list then shows the server's message); a server that refuses the
-// usage row is told, and the start goes on.
-void MainWindow::connectAndLogUsage() {
-  TConnectionSettings& settings = connection.Settings();
-  settings.HostName = startSettings.HostName;
-  settings.User = startSettings.User;
-  settings.Password = startSettings.Password;
-  settings.Database = startSettings.Database;
-  const std::string stredisko =
-      TIniFile("zarn.ini").ReadString(stored::kMainWindowSection, stored::kCentreCodeKey, "999");
-  try {
-    WriteUsageHistory(connection, startSettings.SqlPort, startSettings.OpenPort, workstationNumber, stredisko,
-                      Utf8ToWin1250("Evidence licencí Zarn"));
-  } catch (const std::exception& error) {
-    ShowApplicationError(this, error.what());
-  }
-}
-
-TServerConnection& MainWindow::ensureConnected() {
-  EnsureConnected(connection);
-  return connection;
-}
-
-void MainWindow::openDataFolder() { dataFolderDatabase.SetDatabaseName(dataFolder); }
-
-// A missing or unreadable zarn.slo leaves the default columns.
-void MainWindow::loadListLayout() {
-  if (std::optional<ListLayout> layout_columns = loadListLayoutFile(kListLayoutFile)) listLayout = *layout_columns;
-}
-
-// The tables are closed again at once, so that the updater can replace their
-// files. A table that cannot be opened leaves the copy as it was (closed at
-// start) and gives the engine's message.
-std::optional<std::string> MainWindow::copyCodeList(TDsDbfTable& table, const char* name, TDsMemTable& copy) {
-  try {
-    table.Close();
-    table.SetDatabase(&dataFolderDatabase);
-    table.SetTableName(name);
-    table.SetExclusive(false);
-    table.SetCodePage(ascii_ANSI);
-    table.Open();
-  } catch (const std::exception& error) {
-    table.Close();
-    return std::string(error.what());
-  }
-  try {
-    copy.CopyFromDataSet(table, 0, cmReplace);
-    copy.Open();
-    table.Close();
-    return std::nullopt;
-  } catch (const std::exception& error) {
-    table.Close();
-    copy.Close();
-    return std::string(error.what());
-  }
-}
-
-MainWindow::CodeLists MainWindow::codeLists() {
-  return {{{partnerTable, "adresar.dbf", partnerList}, {priceTable, "cenik.dbf", priceList}}};
-}
-
-// A new workstation has no code lists before its first code-list refresh, and
-// a damaged one is written anew by it: a list that cannot be opened runs the
-// refresh, which copies the lists again. One that still cannot be opened is
-// named in a message and the start goes on: the record list works, only its
-// picker stays empty.
-void MainWindow::loadCodeLists() {
-  bool complete = true;
-  for (const CodeList& list : codeLists()) complete = !copyCodeList(list.table, list.name, list.copy) && complete;
-  if (complete) return;
-  closeSplash();
-  codeListsRefreshedAtStart = true;
-  try {
-    refreshCodeListsAndCopies();
-  } catch (const std::exception& error) {
-    ShowApplicationError(this, error.what());
-  }
-}
-
-// The updater has replaced the files before the statements run, so the
-// copies are made again also when a statement fails. A list whose new file
-// cannot be opened keeps the copy it had.
-void MainWindow::refreshCodeListsAndCopies() {
-  std::exception_ptr failure;
-  try {
-    refreshCodeLists(workQuery);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  for (const CodeList& list : codeLists()) {
-    const std::optional<std::string> error = copyCodeList(list.table, list.name, list.copy);
-    if (error && !list.copy.Active())
-      tellCodeListMissing((std::filesystem::path(dataFolder) / list.name).string(), *error);
-  }
-  if (failure) std::rethrow_exception(failure);
-}
-
-void MainWindow::tellCodeListMissing(const std::string& path, const std::string& error) {
-  const std::string text = Utf8ToWin1250("Číselník ") + ToWin1250(QString::fromStdString(path)) +
-                           Utf8ToWin1250(" nelze otevřít ani po aktualizaci číselníků:\n") + error +
-                           Utf8ToWin1250("\n\nSeznam záznamů funguje, jen výběr z tohoto číselníku zůstane "
-                                         "prázdný. Zkontrolujte spojení se serverem a spusťte aktualizaci "
-                                         "tlačítkem „aktualizovat“ a program znovu; když se soubor ani potom "
-                                         "neotevře, obraťte se na správce programu.");
-  ShowNotice(this, text, MessageIcon::Warning);
-}
-
-// The family's marker is always asked, since asking records today; a refresh
-// that start-up already ran for missing code lists is not run twice.
-void MainWindow::refreshCodeListsFirstToday() {
-  std::string failure;
-  const bool started_today = FamilyAlreadyStartedToday(&failure);
-  showFileFailure(failure);
-  if (!started_today && !codeListsRefreshedAtStart) refreshCodeListsNow();
-}
-
-void MainWindow::checkVersionFirstToday() {
-  if (!startedEarlierToday && checkVersion) checkForNewVersion();
-}
-
-// The program folder is the working folder (the program makes it so at its
-// start), so the data folder is "data" below it. A folder that cannot be made
-// is not reported here: opening the code lists then fails with the DBF error.
-void MainWindow::createDataFolder() {
-  dataFolder = (std::filesystem::current_path() / "data").string();
-  CreateFolder(dataFolder);
-}
-
-void MainWindow::recordTodaysStart() {
-  std::string failure;
-  startedEarlierToday = AlreadyStartedToday("zarn", &failure);
-  showFileFailure(failure);
-}
-
-// A pair of filter files that has parted (a write cut off between the two
-// files) is dropped by CurrentFilter; the user is told, as the list then
-// shows no filter.
-void MainWindow::loadSavedFilter() {
-  bool dropped = false;
-  std::string failure;
-  const SavedFilter filter = CurrentFilter(stored::kSavedFilterName, &dropped, &failure);
-  filterSql = filter.condition;
-  filterDescription = filter.description;
-  if (dropped)
-    showWarning(Utf8ToWin1250("Uložený filtr seznamu byl zrušen, protože soubory zarhla.Fi_ a zarhla.Te_ spolu "
-                              "nesouhlasí (jejich zápis byl přerušen); seznam je zobrazen bez filtru."));
-  showFileFailure(failure);
-}
-
-void MainWindow::showWarning(const std::string& text) {
-  ShowNotice(this, text, MessageIcon::Warning);
-}
-
-void MainWindow::showFileFailure(const std::string& failure) {
-  if (!failure.empty()) ShowApplicationError(this, failure);
-}
+void MainWindow::showError(const std::string& message) { ShowApplicationError(this, message); }
 
 void MainWindow::takeSkinColours() {
   Fill(recordArea, SkinThemeColor(15));
@@ -560,8 +334,8 @@ void MainWindow::setSidePanelWidths() {
 // been up for 3 seconds. The monotonic clock is used so that a start just
 // before midnight does not wait on for a day.
 void MainWindow::waitForSplash() {
-  if (!since_start_.isValid() || !splash) return;
-  while (since_start_.elapsed() < kSplashMinimumMs) {
+  if (session_.msSinceStart() < 0 || !splash) return;
+  while (session_.msSinceStart() < kSplashMinimumMs) {
     if (splash && splash->Window() != nullptr) splash->Window()->raise();
     Delay(kSplashPollMs);
   }
@@ -570,10 +344,6 @@ void MainWindow::waitForSplash() {
 void MainWindow::closeSplash() {
   if (splash) splash->Close();
 }
-
-void MainWindow::hideRecordForm() { showListState(); }
-
-void MainWindow::applyCentreCode() { centreCode = ToWin1250(centreCodeLabel->text()); }
 
 void MainWindow::showListState() {
   splitter->SetPosition(splitter->height());
@@ -605,10 +375,10 @@ void MainWindow::showAbout() {
   ShowNotice(this, "Verze " + FileVersion(""), MessageIcon::Information);
 }
 
-// Forgets the list's column layout: the window closes, and destroying it
-// deletes zarn.slo, so the next start shows every column of the table.
+// Forgets the list's column layout: the window closes, and the end of its
+// session deletes zarn.slo, so the next start shows every column of the table.
 void MainWindow::forgetListLayout() {
-  forgetListLayoutOnExit = true;
+  session_.forgetListLayoutOnExit();
   close();
 }
 
@@ -639,11 +409,7 @@ void MainWindow::checkForNewVersion() {
   CheckForNewVersion(ui);
 }
 
-// The updater runs while the window waits; then the list shows the sums.
-void MainWindow::refreshCodeListsNow() {
-  refreshCodeListsAndCopies();
-  reloadList();
-}
+void MainWindow::refreshCodeListsNow() { session_.refreshCodeListsNow(); }
 
 void MainWindow::endProgram() {
   QCoreApplication::processEvents();
@@ -653,7 +419,7 @@ void MainWindow::endProgram() {
 
 void MainWindow::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
-  if (!event->spontaneous()) saveListLayout();
+  if (!event->spontaneous()) session_.saveListLayout(gridLayout(*listGrid));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

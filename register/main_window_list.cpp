@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "platform/dataset/dataset_model.h"
-#include "platform/widgets/wait_cursor.h"
 #include "platform/win1250.h"
 #include "register/export_window.h"
 #include "register/list_layout.h"
@@ -17,13 +16,9 @@
 #include "register/record_form.h"
 #include "register/record_list.h"
 #include "register/search_dialog.h"
-#include "register/stored_names.h"
-#include "services/saved_filter.h"
 
 namespace zarn {
 namespace {
-
-// The saved filter of the record list.
 
 QAction* makeListMenuItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
@@ -56,7 +51,8 @@ void MainWindow::buildListMenu() {
   connect(sortByColumnAction, &QAction::triggered, this, &MainWindow::sortByColumn);
   connect(searchListAction, &QAction::triggered, this, &MainWindow::searchList);
   connect(exportAction, &QAction::triggered, this, &MainWindow::exportToXls);
-  connect(printReportAction, &QAction::triggered, this, [this] { showPrintPreview(this, listQuery, *listGrid); });
+  connect(printReportAction, &QAction::triggered, this,
+          [this] { showPrintPreview(this, session_.listQuery(), *listGrid); });
   connect(addFilterEqualAction, &QAction::triggered, this, &MainWindow::addFilterEqual);
   connect(addFilterFromAction, &QAction::triggered, this, &MainWindow::addFilterFrom);
   connect(addFilterToAction, &QAction::triggered, this, &MainWindow::addFilterTo);
@@ -68,7 +64,7 @@ void MainWindow::buildListMenu() {
 // The grid and the list query keep one current row: a selected cell makes its
 // row current, and a row made current elsewhere (the search) is selected.
 void MainWindow::connectListGrid() {
-  listModel = new TDataSetModel(&listQuery, this);
+  listModel = new TDataSetModel(&session_.listQuery(), this);
   listGrid->setModel(listModel);
   enableColumnEditing(*listGrid);
   listGrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -84,52 +80,28 @@ void MainWindow::connectListGrid() {
   connect(listGrid, &QAbstractItemView::doubleClicked, this, [this] { recordForm->editSelected(); });
 }
 
-// The layout the grid shows is kept over the reload, which gives the grid new
-// columns. A refused statement leaves the list empty and the error raised.
-void MainWindow::reloadList() {
-  WaitCursor wait;
-  if (ListLayout shown = gridLayout(*listGrid); !shown.empty()) listLayout = std::move(shown);
-  listQuery.Close();
-  listQuery.SQL() = listStatement(filterSql, sortOrder);
-  ensureConnected();
-  listQuery.Open();
-  applyGridLayout(listLayout, *listGrid);
+void MainWindow::connectSession() {
+  connect(&session_, &RegisterSession::listAboutToReload, this, &MainWindow::keepListLayout);
+  connect(&session_, &RegisterSession::listReloaded, this, &MainWindow::showReloadedList);
+  connect(&session_, &RegisterSession::warningRaised, this, &MainWindow::showWarning);
+  connect(&session_, &RegisterSession::errorRaised, this, &MainWindow::showError);
+}
+
+void MainWindow::reloadList() { session_.reloadList(); }
+
+void MainWindow::keepListLayout() {
+  if (ListLayout shown = gridLayout(*listGrid); !shown.empty()) session_.listLayout() = std::move(shown);
+}
+
+void MainWindow::showReloadedList() {
+  applyGridLayout(session_.listLayout(), *listGrid);
   listGrid->setUpdatesEnabled(false);
-  const ListTotals totals = computeTotals(listQuery);
+  const ListTotals totals = computeTotals(session_.listQuery());
   totalQuantityLabel->setText(FromWin1250(quantityText(totals.quantity)));
   totalFeesLabel->setText(FromWin1250(feeText(totals.fees)));
   totalPaidLabel->setText(FromWin1250(feeText(totals.paid)));
   listGrid->setUpdatesEnabled(true);
-  listCaptionLabel->setText(FromWin1250(listCaption({filterSql, filterDescription})));
-}
-
-// A saved filter that the server refuses (a file from an older version, one
-// edited by hand, a column since removed) would leave the list empty at every
-// start. It is dropped only when the server refused the statement itself and
-// the list loads without it: with the link down, the server not ready, a
-// login refused, or a list that fails without the filter too, the filter is
-// kept for the next start and the error shown.
-void MainWindow::loadListAtStart() {
-  try {
-    reloadList();
-  } catch (const EServerError& error) {
-    if (filterSql.empty() || ClassifyServerError(error.Code()) != ServerFailure::kStatement) throw;
-    const std::string saved_sql = std::exchange(filterSql, std::string());
-    try {
-      reloadList();
-    } catch (const EServerError&) {
-      filterSql = saved_sql;
-      throw;
-    }
-    std::string failure;
-    const SavedFilter cleared = ClearFilter(stored::kSavedFilterName, &failure);
-    filterSql = cleared.condition;
-    filterDescription = cleared.description;
-    showWarning(Utf8ToWin1250("Uložený filtr seznamu server odmítl, a proto byl zrušen; seznam je zobrazen "
-                              "bez filtru.\n\n") +
-                error.what());
-    showFileFailure(failure);
-  }
+  listCaptionLabel->setText(FromWin1250(listCaption(session_.filter())));
 }
 
 TField* MainWindow::selectedColumn() const {
@@ -141,70 +113,24 @@ TField* MainWindow::selectedColumn() const {
   return nullptr;
 }
 
-// The step is saved before the list loads, so a step the server refuses is
-// there at the next start too, and "FILTR - smazat poslední" removes it.
-void MainWindow::applyFilter() {
-  TField* column_entry = selectedColumn();
-  if (column_entry == nullptr) return;
-  const ListFilter filter =
-      addFilterStep({filterSql, filterDescription}, filterOperator, *column_entry, column_entry->DisplayLabel());
-  filterSql = filter.sql;
-  filterDescription = filter.description;
-  std::string failure;
-  AddFilterStep(stored::kSavedFilterName, filterSql, filterDescription, &failure);
-  showFileFailure(failure);
-  reloadList();
+void MainWindow::addFilterStep(const char* comparison) {
+  if (TField* column_entry = selectedColumn()) session_.addFilterStep(comparison, *column_entry);
 }
 
-void MainWindow::addFilterEqual() {
-  filterOperator = " = ";
-  applyFilter();
-}
+void MainWindow::addFilterEqual() { addFilterStep(" = "); }
+void MainWindow::addFilterFrom() { addFilterStep(" >= "); }
+void MainWindow::addFilterTo() { addFilterStep(" <= "); }
 
-void MainWindow::addFilterFrom() {
-  filterOperator = " >= ";
-  applyFilter();
-}
-
-void MainWindow::addFilterTo() {
-  filterOperator = " <= ";
-  applyFilter();
-}
-
-void MainWindow::showFilter() {
-  ShowNotice(this, filterDescription, MessageIcon::Information);
-}
-
-void MainWindow::clearFilter() {
-  std::string failure;
-  const SavedFilter filter = ClearFilter(stored::kSavedFilterName, &failure);
-  filterSql = filter.condition;
-  filterDescription = filter.description;
-  showFileFailure(failure);
-  reloadList();
-}
-
-void MainWindow::removeLastFilterStep() {
-  std::string failure;
-  const SavedFilter filter = RemoveLastFilterStep(stored::kSavedFilterName, &failure);
-  filterSql = filter.condition;
-  filterDescription = filter.description;
-  showFileFailure(failure);
-  if (filterSql.empty())
-    clearFilter();
-  else
-    reloadList();
-}
+void MainWindow::showFilter() { ShowNotice(this, session_.filter().description, MessageIcon::Information); }
+void MainWindow::clearFilter() { session_.clearFilter(); }
+void MainWindow::removeLastFilterStep() { session_.removeLastFilterStep(); }
 
 void MainWindow::sortByColumn() {
-  TField* column_entry = selectedColumn();
-  if (column_entry == nullptr) return;
-  sortOrder = sortClause(column_entry->FieldName());
-  reloadList();
+  if (TField* column_entry = selectedColumn()) session_.sortBy(*column_entry);
 }
 
 void MainWindow::searchList() {
-  if (TField* column_entry = selectedColumn()) openSearch(listQuery, *column_entry);
+  if (TField* column_entry = selectedColumn()) openSearch(session_.listQuery(), *column_entry);
 }
 
 void MainWindow::openSearch(TDataSet& dataset, TField& column) {
@@ -217,7 +143,7 @@ void MainWindow::openSearch(TDataSet& dataset, TField& column) {
 
 // The window needs the server only for the choice that reads the whole table.
 void MainWindow::exportToXls() {
-  ExportWindow frame_window(listQuery, *listGrid, connection, this);
+  ExportWindow frame_window(session_.listQuery(), *listGrid, session_.connection(), this);
   frame_window.exec();
 }
 

@@ -31,7 +31,7 @@
 #include "register/record_form.h"
 #include "services/day_marker.h"
 #include "services/saved_filter.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 
 namespace zarn {
@@ -104,7 +104,7 @@ class MainWindowServerTest : public testing::ServerTest {
   // Selects the cell of `column` in the first row whose `column` shows `text`.
   static void SelectCell(MainWindow& form, const char* column, const char* text) {
     auto* model = form.listModel;
-    const int col = model->ColumnOf(form.listQuery.FindField(column));
+    const int col = model->ColumnOf(form.session().listQuery().FindField(column));
     ASSERT_GE(col, 0) << column;
     for (int row = 0; row < model->rowCount(); ++row)
       if (model->index(row, col).data().toString() == U(text)) {
@@ -135,14 +135,15 @@ TEST_F(MainWindowServerTest, StartShowsTheRecordsWithTheirTotalsAndWritesTheUsag
   AddFilterStep("zarhla", "where rok = '2006'", "rok = 2006");
   const auto form = Start();
   EXPECT_TRUE(form->splash.isNull());
-  EXPECT_EQ(form->listQuery.SQL(), (std::vector<std::string>{"select * from zarnzada", "where rok = '2006'", ""}));
+  EXPECT_EQ(form->session().listQuery().SQL(),
+            (std::vector<std::string>{"select * from zarnzada", "where rok = '2006'", ""}));
   EXPECT_EQ(form->listModel->rowCount(), 2);
   EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé - filtr: rok = 2006"));
   EXPECT_EQ(form->totalQuantityLabel->text(), U("1 001,5000"));
   EXPECT_EQ(form->totalFeesLabel->text(), U("1 100,25"));
   EXPECT_EQ(form->totalPaidLabel->text(), U("1 000,00"));  // 11 November 1999 is not paid
-  EXPECT_EQ(form->partnerList.RecordCount(), 1);
-  EXPECT_EQ(form->priceList.RecordCount(), 1);
+  EXPECT_EQ(form->session().partnerList().RecordCount(), 1);
+  EXPECT_EQ(form->session().priceList().RecordCount(), 1);
   EXPECT_EQ(Value("select count(*) from historiem"), "1");
   EXPECT_TRUE(boxes_->Shown().empty());
 }
@@ -156,19 +157,19 @@ TEST_F(MainWindowServerTest, FilterStepsSurviveARestartAndStepBack) {
     form->addFilterEqualAction->trigger();
     SelectCell(*form, "rok", "2007");
     form->addFilterFromAction->trigger();
-    EXPECT_EQ(form->filterSql, "where zadatel = '0123' AND rok >= '2007'");
+    EXPECT_EQ(form->session().filter().sql, "where zadatel = '0123' AND rok >= '2007'");
     EXPECT_EQ(form->listModel->rowCount(), 1);
     EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé - filtr: zadatel = 0123, rok >= 2007"));
   }
   const auto form = Start();
-  EXPECT_EQ(form->filterSql, "where zadatel = '0123' AND rok >= '2007'");
+  EXPECT_EQ(form->session().filter().sql, "where zadatel = '0123' AND rok >= '2007'");
   EXPECT_EQ(form->listModel->rowCount(), 1);
 
   form->removeLastFilterStepAction->trigger();
-  EXPECT_EQ(form->filterSql, "where zadatel = '0123'");
+  EXPECT_EQ(form->session().filter().sql, "where zadatel = '0123'");
   EXPECT_EQ(form->listModel->rowCount(), 2);
   form->removeLastFilterStepAction->trigger();
-  EXPECT_EQ(form->filterSql, "");
+  EXPECT_EQ(form->session().filter().sql, "");
   EXPECT_EQ(form->listModel->rowCount(), 3);
   EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
   form->showFilterAction->trigger();
@@ -180,12 +181,13 @@ TEST_F(MainWindowServerTest, SortingTwiceKeepsOnlyTheSecondSort) {
   const auto form = Start();
   SelectCell(*form, "suma", "20");
   form->sortByColumnAction->trigger();
-  EXPECT_EQ(form->listQuery.SQL()[2], "order by suma");
-  EXPECT_EQ(form->listQuery.RowValue(0, form->listQuery.FieldByName("suma")).ToDouble(), 20);
+  TServerQuery& list = form->session().listQuery();
+  EXPECT_EQ(list.SQL()[2], "order by suma");
+  EXPECT_EQ(list.RowValue(0, list.FieldByName("suma")).ToDouble(), 20);
   SelectCell(*form, "zadatel", "0456");
   form->sortByColumnAction->trigger();
-  EXPECT_EQ(form->listQuery.SQL()[2], "order by zadatel");
-  EXPECT_EQ(form->listQuery.RowValue(2, form->listQuery.FieldByName("zadatel")).ToString(), "0456");
+  EXPECT_EQ(list.SQL()[2], "order by zadatel");
+  EXPECT_EQ(list.RowValue(2, list.FieldByName("zadatel")).ToString(), "0456");
 }
 
 // The worked example of two steps; the second step's date is in the form the
@@ -198,8 +200,8 @@ TEST_F(MainWindowServerTest, TwoFilterStepsGiveTheStatementTheDescriptionAndTheC
   form->addFilterEqualAction->trigger();
   SelectCell(*form, "zaplacena", "5.3.2006");
   form->addFilterFromAction->trigger();
-  EXPECT_EQ(form->filterSql, "where zadatel = '0123' AND zaplacena >= '2006-3-5'");
-  EXPECT_EQ(form->filterDescription, "zadatel = 0123, zaplacena >= 2006-3-5");
+  EXPECT_EQ(form->session().filter().sql, "where zadatel = '0123' AND zaplacena >= '2006-3-5'");
+  EXPECT_EQ(form->session().filter().description, "zadatel = 0123, zaplacena >= 2006-3-5");
   EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé - filtr: zadatel = 0123, zaplacena >= 2006-3-5"));
   EXPECT_EQ(form->listModel->rowCount(), 1);
 }
@@ -212,20 +214,21 @@ TEST_F(MainWindowServerTest, FilterStepsFindFractionsApostrophesAndBackslashes) 
   const auto form = Start();
   SelectCell(*form, "mnozstvi", "2,5");
   form->addFilterEqualAction->trigger();
-  EXPECT_EQ(form->filterSql, "where mnozstvi = '2.5'");
+  EXPECT_EQ(form->session().filter().sql, "where mnozstvi = '2.5'");
   ASSERT_EQ(form->listModel->rowCount(), 1);
-  EXPECT_EQ(form->listQuery.RowValue(0, form->listQuery.FieldByName("zadatel")).ToString(), "O'N\\x");
+  TServerQuery& list = form->session().listQuery();
+  EXPECT_EQ(list.RowValue(0, list.FieldByName("zadatel")).ToString(), "O'N\\x");
 
   form->clearFilterAction->trigger();
   SelectCell(*form, "zadatel", "O'N\\x");
   form->addFilterEqualAction->trigger();
-  EXPECT_EQ(form->filterSql, "where zadatel = 'O''N\\\\x'");
-  EXPECT_EQ(form->filterDescription, "zadatel = O'N\\x");
+  EXPECT_EQ(form->session().filter().sql, "where zadatel = 'O''N\\\\x'");
+  EXPECT_EQ(form->session().filter().description, "zadatel = O'N\\x");
   EXPECT_EQ(form->listModel->rowCount(), 1);
   EXPECT_TRUE(boxes_->Shown().empty());
 
   form->removeLastFilterStepAction->trigger();  // the only step
-  EXPECT_EQ(form->filterSql, "");
+  EXPECT_EQ(form->session().filter().sql, "");
   EXPECT_EQ(form->listModel->rowCount(), 5);
   EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
 }
@@ -245,19 +248,21 @@ TEST_F(MainWindowServerTest, WithoutALocaleFiguresAndOrderAreCzech) {
   SelectCell(*form, "nazevpodni", "Zeman");
   form->sortByColumnAction->trigger();
   std::vector<std::string> names;
+  TServerQuery& list = form->session().listQuery();
   for (int row = 0; row < form->listModel->rowCount(); ++row)
-    names.push_back(form->listQuery.RowValue(row, form->listQuery.FieldByName("nazevpodni")).ToString());
+    names.push_back(list.RowValue(row, list.FieldByName("nazevpodni")).ToString());
   EXPECT_EQ(names, (std::vector<std::string>{"Cibulka", Utf8ToWin1250("Čech"), "Zeman"}));
 
-  form->partnerList.Edit();
-  form->partnerList.FieldByName("nazevpodni").SetAsString("Zeman");
-  form->partnerList.Post();
-  form->partnerList.Append();
-  form->partnerList.FieldByName("nazevpodni").SetAsString(Utf8ToWin1250("Čech"));
-  form->partnerList.Post();
-  form->partnerList.SortByFields("nazevpodni");
-  form->partnerList.First();
-  EXPECT_EQ(form->partnerList.FieldByName("nazevpodni").AsString(), Utf8ToWin1250("Čech"));
+  TDsMemTable& partners = form->session().partnerList();
+  partners.Edit();
+  partners.FieldByName("nazevpodni").SetAsString("Zeman");
+  partners.Post();
+  partners.Append();
+  partners.FieldByName("nazevpodni").SetAsString(Utf8ToWin1250("Čech"));
+  partners.Post();
+  partners.SortByFields("nazevpodni");
+  partners.First();
+  EXPECT_EQ(partners.FieldByName("nazevpodni").AsString(), Utf8ToWin1250("Čech"));
   QLocale::setDefault(QLocale::c());
 }
 
@@ -270,7 +275,7 @@ TEST_F(MainWindowServerTest, ARefusedSavedFilterIsDroppedAndALineBreakSurvivesAR
   {
     const auto form = Start();
     EXPECT_EQ(form->listModel->rowCount(), 3);
-    EXPECT_EQ(form->filterSql, "");
+    EXPECT_EQ(form->session().filter().sql, "");
     EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
     ASSERT_EQ(boxes_->Shown().size(), 1u);
     EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
@@ -287,7 +292,7 @@ TEST_F(MainWindowServerTest, ARefusedSavedFilterIsDroppedAndALineBreakSurvivesAR
     EXPECT_EQ(form->listModel->rowCount(), 1);
   }
   const auto form = Start();
-  EXPECT_EQ(form->filterSql, "where poznamka = 'a\r\nb'' OR 1=1 -- '");
+  EXPECT_EQ(form->session().filter().sql, "where poznamka = 'a\r\nb'' OR 1=1 -- '");
   EXPECT_EQ(form->listModel->rowCount(), 1);
   EXPECT_EQ(boxes_->Shown().size(), 1u);
 }
@@ -299,7 +304,7 @@ TEST_F(MainWindowServerTest, APartedPairOfFilterFilesIsDroppedAtStartWithAWarnin
   AddFilterStep("zarhla", "where rok = '2006'", "rok = 2006");
   std::ofstream("zarhla.Fi_", std::ios::binary | std::ios::app) << "where rok = '2007'\r\n";
   const auto form = Start();
-  EXPECT_EQ(form->filterSql, "");
+  EXPECT_EQ(form->session().filter().sql, "");
   EXPECT_EQ(form->listModel->rowCount(), 3);
   ASSERT_EQ(boxes_->Shown().size(), 1u);
   EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
@@ -348,7 +353,7 @@ TEST_F(MainWindowServerTest, ASavedFilterIsKeptWhenTheStartFailsForAnotherReason
     EXPECT_EQ(kept.description, "rok = 2006") << c.what;
   }
   const auto form = Start();
-  EXPECT_EQ(form->filterSql, "where rok = '2006'");
+  EXPECT_EQ(form->session().filter().sql, "where rok = '2006'");
   EXPECT_EQ(form->listModel->rowCount(), 2);
 }
 
@@ -361,8 +366,8 @@ TEST_F(MainWindowServerTest, MissingOrDamagedCodeListsRunTheRefreshAndTheStartGo
   WriteUpdater("cp adresar.spare data/adresar.dbf");
   const auto form = Start();
   EXPECT_TRUE(std::filesystem::exists("zembu.ran"));
-  EXPECT_EQ(form->partnerList.RecordCount(), 1);
-  EXPECT_FALSE(form->priceList.Active());
+  EXPECT_EQ(form->session().partnerList().RecordCount(), 1);
+  EXPECT_FALSE(form->session().priceList().Active());
   EXPECT_EQ(form->listModel->rowCount(), 3);
   ASSERT_EQ(boxes_->Shown().size(), 1u);
   EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
@@ -378,12 +383,12 @@ TEST_F(MainWindowServerTest, MissingOrDamagedCodeListsRunTheRefreshAndTheStartGo
 TEST_F(MainWindowServerTest, RefreshAndExportWorkAsFarAsTheyCanWithoutTheServer) {
   const auto form = Start();
   WriteUpdater("true");
-  form->connection.Disconnect();
-  form->connection.Settings().Port = testing::kDeadPort;
+  form->session().connection().Disconnect();
+  form->session().connection().Settings().Port = testing::kDeadPort;
   EXPECT_THROW(form->refreshCodeListsNow(), EServerError);
   EXPECT_TRUE(std::filesystem::exists("zembu.ran"));
 
-  ExportWindow window(form->listQuery, *form->listGrid, form->connection, form.get());
+  ExportWindow window(form->session().listQuery(), *form->listGrid, form->session().connection(), form.get());
   window.show();
   window.ok();
   EXPECT_TRUE(std::filesystem::exists("zarn.xls"));
@@ -398,7 +403,7 @@ TEST_F(MainWindowServerTest, RefreshAndExportWorkAsFarAsTheyCanWithoutTheServer)
 // unreadable file and "Smazat nastavení seznamu" give the server's columns.
 TEST_F(MainWindowServerTest, ColumnLayoutIsSavedRestoredAndForgotten) {
   auto column = [](MainWindow& form, const char* name) {
-    return form.listModel->ColumnOf(form.listQuery.FindField(name));
+    return form.listModel->ColumnOf(form.session().listQuery().FindField(name));
   };
   {
     const auto form = Start();
@@ -448,7 +453,8 @@ TEST_F(MainWindowServerTest, RefreshSumsTheApplicationsIntoTheRecords) {
                     "and table_name = 'tmpepri'"),
               "0");
   }
-  EXPECT_EQ(form->listQuery.RowValue(0, form->listQuery.FieldByName("PRIH_PLOCH")).ToDouble(), 3.5);
+  TServerQuery& list = form->session().listQuery();
+  EXPECT_EQ(list.RowValue(0, list.FieldByName("PRIH_PLOCH")).ToDouble(), 3.5);
 }
 
 // The real updater copies adresar and cenik from the server at the day's
@@ -465,17 +471,18 @@ TEST_F(MainWindowServerTest, PickersHoldTheCodeListsOfTheLastRefresh) {
   TIniFile("zembu.ini").WriteString("TForm1", "EditCoDelat_Text", "01");
   TIniFile("../Tarvol05.ini").EraseSection("Tarvol-Dnes");  // the day's first start
   const auto form = Start();
-  auto partner_found = [&](const char* code) { return form->partnerList.Locate("zadatel", Variant(code), 0); };
+  TDsMemTable& partners = form->session().partnerList();
+  auto partner_found = [&](const char* code) { return partners.Locate("zadatel", Variant(code), 0); };
   EXPECT_TRUE(partner_found("P1"));
   EXPECT_FALSE(partner_found("x"));  // the list made before the start's refresh
-  EXPECT_EQ(form->priceList.RecordCount(), 1);
+  EXPECT_EQ(form->session().priceList().RecordCount(), 1);
 
   db_.Execute("insert into adresar (zadatel, nazevpodni) values ('P2', 'Semena')");
   db_.Execute("insert into cenik (NOMENKLA, NAZEVOSIVA) values ('N2', 'Jetel')");
   form->refreshButton->click();
   EXPECT_TRUE(partner_found("P2"));
-  EXPECT_EQ(form->partnerList.RecordCount(), 2);
-  EXPECT_EQ(form->priceList.RecordCount(), 2);
+  EXPECT_EQ(partners.RecordCount(), 2);
+  EXPECT_EQ(form->session().priceList().RecordCount(), 2);
   EXPECT_EQ(form->recordForm->partnerPicker->grid()->model()->rowCount(), 2);
   EXPECT_EQ(form->recordForm->priceListPicker->grid()->model()->rowCount(), 2);
   EXPECT_TRUE(boxes_->Shown().empty());

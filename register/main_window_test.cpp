@@ -235,19 +235,19 @@ TEST_F(MainWindowTest, StartUpWithoutSettingsAndWithoutCodeLists) {
   MainWindow form;
   ASSERT_FALSE(form.splash.isNull());
   EXPECT_TRUE(form.splash->Window()->isVisible());
-  const TConnectionSettings& server = form.connection.Settings();
+  const TConnectionSettings& server = form.session().connection().Settings();
   EXPECT_EQ(server.HostName, "localhost");
   EXPECT_EQ(server.User, "root");
   EXPECT_EQ(server.Password, "");
   EXPECT_EQ(server.Database, "tarvol");
   EXPECT_EQ(server.Port, 3306);
-  EXPECT_EQ(form.workstationNumber, "00");
-  EXPECT_TRUE(form.checkVersion);
+  EXPECT_EQ(form.session().workstationNumber(), "00");
+  EXPECT_TRUE(form.session().checkVersion());
   EXPECT_EQ(form.partnerPanel->PopWidth(), 455);
   EXPECT_EQ(form.priceListPanel->PopWidth(), 385);
-  EXPECT_EQ(form.dataFolderDatabase.DatabaseName(), (fs::current_path() / "data").string());
-  EXPECT_GT(form.startTime, 0.0);
-  EXPECT_LT(form.startTime, 1.0);
+  EXPECT_EQ(form.session().dataFolderDatabase().DatabaseName(), (fs::current_path() / "data").string());
+  EXPECT_GT(form.session().startTime(), 0.0);
+  EXPECT_LT(form.session().startTime(), 1.0);
 
   AddFilterStep("zarhla", "where rok = 2006", "rok = 2006");
   form.show();
@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, StartUpWithoutSettingsAndWithoutCodeLists) {
   EXPECT_EQ(named, (std::vector<std::string>{Utf8ToWin1250("Číselník ") + data + "/adresar.dbf",
                                              Utf8ToWin1250("Číselník ") + data + "/cenik.dbf"}));
   EXPECT_TRUE(TIniFile("zarn.ini").ValueExists("Dnes", "Datum"));
-  EXPECT_EQ(form.filterSql, "where rok = 2006");
+  EXPECT_EQ(form.session().filter().sql, "where rok = 2006");
 }
 
 TEST_F(MainWindowTest, StoredValuesOfZarnIniAreTakenAtStart) {
@@ -273,9 +273,9 @@ TEST_F(MainWindowTest, StoredValuesOfZarnIniAreTakenAtStart) {
   ini.WriteString("TFmozno", "suiCheckBoxTestVerze_Checked", "False");
   ScriptedMessageBox script;
   MainWindow form;
-  EXPECT_EQ(form.workstationNumber, "07");
-  EXPECT_FALSE(form.checkVersion);
-  EXPECT_EQ(form.startSettings.User, "root");
+  EXPECT_EQ(form.session().workstationNumber(), "07");
+  EXPECT_FALSE(form.session().checkVersion());
+  EXPECT_EQ(form.session().startSettings().User, "root");
   form.show();
   EXPECT_EQ(form.centreCodeLabel->text(), U("123"));  // restored before the show handling
 }

@@ -31,7 +31,7 @@
 #include "register/fee_record.h"
 #include "register/record_sql.h"
 #include "services/server_query.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 #include "tests/tcp_relay.h"
 

@@ -13,7 +13,7 @@
 #include "platform/ini_file.h"
 #include "register/error_log.h"
 #include "register/fee_record.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 
 namespace zarn {
