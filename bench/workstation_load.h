@@ -1,9 +1,9 @@
 // The load of many workstations at once, each with its own session and
-// script runner, doing what the register does: new records, edits of random
+// record store, doing what the register does: new records, edits of random
 // records (delete and insert in one transaction), deletes, and a code-list
-// refresh every 100 operations. The scripts are the register's own
-// (record_sql), and an edit or delete whose delete finds no row is rolled back
-// as the record form does. Afterwards Check() tells whether every record a
+// refresh every 100 operations. The saves are the register's own
+// (RecordStore), and an edit or delete whose delete finds no row is rolled
+// back as the form's are. Afterwards Check() tells whether every record a
 // committed script wrote exists exactly once, no deleted record remains, no
 // tmpepri is left and every record's PRIH_* sums equal a fresh computation.
 //
@@ -28,11 +28,10 @@
 #include <vector>
 
 #include "bench/server_bench_support.h"
-#include "dbf/memtable/mem_table.h"
 #include "platform/datetime.h"
 #include "register/code_list_refresh.h"
-#include "register/record_sql.h"
-#include "services/script_runner.h"
+#include "register/fee_record.h"
+#include "register/record_store.h"
 #include "services/server_query.h"
 #include "services/testing_schema.h"
 
@@ -102,21 +101,13 @@ struct Figures {
 class Workstation {
  public:
   Workstation(int number, const TConnectionSettings& settings, Ledger& ledger, std::atomic<int>& done)
-      : runner_(connection_), work_(connection_), ledger_(ledger), done_(done), random_(number * 7919 + 1) {
+      : workstation_code_((number < 10 ? "0" : "") + std::to_string(number)),
+        store_(connection_, workstation_code_),
+        work_(connection_),
+        ledger_(ledger),
+        done_(done),
+        random_(number * 7919 + 1) {
     connection_.Settings() = settings;
-    workstation_code_ = (number < 10 ? "0" : "") + std::to_string(number);
-    for (const char* name : {"zadatel", "ico", "nazevpodni", "kodpar", "rok", "obdobi", "partie", "nomenkla",
-                             "nazevosiva", "druh", "odruda", "stupen", "naz_dru", "naz_odru", "poznamka", "faktura",
-                             "smlouva", "mj"})
-      buffer_.FieldDefs().Add(name, ftString, 60);
-    for (const char* name : {"mnozstvi", "poplatek", "suma"}) buffer_.FieldDefs().Add(name, ftFloat);
-    for (const char* name : {"porizeno", "zaplacena"}) buffer_.FieldDefs().Add(name, ftDate);
-    buffer_.Open();
-    buffer_.Append();
-    buffer_.Post();
-    runner_.OnStatementDone = [](int, const std::string& statement, uint64_t rows) {
-      if (rows == 0 && isRecordDelete(statement)) throw RecordGone{};
-    };
   }
 
   void Run(int operations) {
@@ -135,15 +126,13 @@ class Workstation {
         if (figures.failures++ == 0) figures.first_failure = error.what();
       }
     }
-    figures.retries = runner_.Retries();
+    figures.retries = store_.retries();
     figures.node_changes = connection_.NodeChanges();
   }
 
   Figures figures;
 
  private:
-  struct RecordGone {};
-
   void Refresh() {
     try {
       refreshCodeLists(work_);
@@ -168,17 +157,23 @@ class Workstation {
     return std::make_pair(row.Value(0, 0).ToString(), std::string(row.Text(0, 1)));
   }
 
-  // Runs the script; false when its outcome is unknown (a link failure),
-  // after noting `markers` as uncertain.
-  bool RunScript(const std::vector<std::string>& markers) {
-    try {
-      runner_.Execute();
-      return true;
-    } catch (const EServerError& error) {
-      if (!IsConnectionFailure(error)) throw;
-      for (const std::string& marker : markers) ledger_.Uncertain(marker);
-      ++figures.uncertain;
-      return false;
+  // True for a save or delete that went through. A conflict is counted; a
+  // link that broke on the way leaves the outcome unknown, so `markers` are
+  // noted as uncertain; any other failure is counted with its message.
+  bool WentThrough(const StoreResult& result, const std::vector<std::string>& markers) {
+    switch (result.outcome) {
+      case StoreOutcome::Saved:
+        return true;
+      case StoreOutcome::ChangedElsewhere:
+        ++figures.conflicts;
+        return false;
+      case StoreOutcome::Interrupted:
+        for (const std::string& marker : markers) ledger_.Uncertain(marker);
+        ++figures.uncertain;
+        return false;
+      default:
+        if (figures.failures++ == 0) figures.first_failure = result.message;
+        return false;
     }
   }
 
@@ -189,42 +184,29 @@ class Workstation {
       Save(op, record);
       return;
     }
-    runner_.Lines().clear();
-    addDeleteStatement(record->first, runner_.Lines());
-    runner_.Lines().push_back("COMMIT;");
-    try {
-      if (RunScript({record->second})) ledger_.Removed(record->second);
-    } catch (const RecordGone&) {
-      ++figures.conflicts;
-    }
+    if (WentThrough(store_.remove(record->first), {record->second})) ledger_.Removed(record->second);
   }
 
   // A new record, or the edit of `replaced` (its id and marker).
   void Save(int op, const std::optional<std::pair<std::string, std::string>>& replaced) {
     const std::string marker = "ws" + workstation_code_ + "-" + std::to_string(op);
     const int n = std::uniform_int_distribution<int>(0, 100000)(random_);
-    buffer_.Edit();
-    buffer_.FieldByName("zadatel").SetAsString(Applicant(n));
-    buffer_.FieldByName("rok").SetAsString(Year(n / 7));
-    buffer_.FieldByName("nomenkla").SetAsString(Nomenclature(n / 3));
-    buffer_.FieldByName("poznamka").SetAsString(marker);
-    buffer_.FieldByName("mnozstvi").SetAsFloat(n % 1000 / 4.0);
-    buffer_.FieldByName("poplatek").SetAsFloat(12.5);
-    buffer_.FieldByName("suma").SetAsFloat(n % 1000 / 4.0 * 12.5);
-    buffer_.FieldByName("porizeno").SetAsDateTime(Date());
-    buffer_.Post();
-    runner_.Lines().clear();
-    if (replaced) addDeleteStatement(replaced->first, runner_.Lines());
-    addInsertStatement(buffer_, recordIdentifier(workstation_code_, Now()), runner_.Lines());
+    FeeRecord record;
+    record.applicant = Applicant(n);
+    record.year = Year(n / 7);
+    record.nomenclature = Nomenclature(n / 3);
+    record.note = marker;
+    record.quantity = n % 1000 / 4.0;
+    record.fee = 12.5;
+    record.sum = n % 1000 / 4.0 * 12.5;
+    record.entryDate = Date();
     std::vector<std::string> markers{marker};
-    if (replaced) markers.push_back(replaced->second);
-    const Clock::time_point start = Clock::now();
-    try {
-      if (!RunScript(markers)) return;
-    } catch (const RecordGone&) {
-      ++figures.conflicts;
-      return;
+    if (replaced) {
+      record.id = replaced->first;
+      markers.push_back(replaced->second);
     }
+    const Clock::time_point start = Clock::now();
+    if (!WentThrough(replaced ? store_.replace(record) : store_.insert(record), markers)) return;
     figures.slowest_save = std::max(figures.slowest_save, std::chrono::duration<double>(Clock::now() - start).count());
     ++figures.saves;
     ledger_.Wrote(marker);
@@ -233,9 +215,8 @@ class Workstation {
 
   std::string workstation_code_;
   TServerConnection connection_;
-  TScriptRunner runner_;
+  RecordStore store_;
   TServerQuery work_;
-  TDsMemTable buffer_;
   Ledger& ledger_;
   std::atomic<int>& done_;
   std::mt19937 random_;

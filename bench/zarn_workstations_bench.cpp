@@ -1,5 +1,5 @@
 // Twenty workstations at once against the local server (ZARN_DB_* from
-// var/local-server.env), each with its own session and script runner, doing
+// var/local-server.env), each with its own session and record store, doing
 // what the register does (bench/workstation_load.h). Afterwards it checks
 // that every record a committed script wrote exists exactly once, that no
 // deleted record remains, that no tmpepri is left and that every record's

@@ -1,22 +1,15 @@
-// The error handler of the register's script runner: a statement of a save or
-// delete script that the server refuses is written to the log zarn.err in the
-// program folder, and the register ends, since the record may now be half
-// saved (a delete done, its insert not).
+// The register's log of refused statements, zarn.err in the program folder:
+// each statement of a save or delete that the server refuses adds one block,
+// so that whoever looks after the data can see what was half done (a delete
+// done, its insert not) on a server that ignores transactions.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/datetime.h"
 
-class QWidget;
-
 namespace zarn {
-
-class EServerError;
-class TScriptRunner;
-class TServerConnection;
 
 inline constexpr char kErrorLogFile[] = "zarn.err";
 
@@ -27,13 +20,10 @@ inline constexpr char kErrorLogFile[] = "zarn.err";
 std::vector<std::string> errorLogBlock(TDateTime moment, int statement_index, const std::string& message,
                                        const std::vector<std::string>& script);
 
-// Appends the block to zarn.err (the file is read and written back whole),
-// closes the connection, shows "Nastala chyba SQL. Program bude ukončen." with
-// the warning icon and calls `end_program`. When the log cannot be read or
-// written, shows that instead and does nothing more: the program goes on and
-// the old log is kept. The runner itself still raises the error afterwards,
-// which abandons the save or delete.
-void onScriptError(TScriptRunner& runner, int statement_index, const EServerError& error, TServerConnection& connection,
-                   QWidget* parent, const std::function<void()>& end_program);
+// Appends the block to zarn.err in one locked step (the file is read and
+// written back whole), so that two programs failing at once keep both
+// blocks. Returns false when the log cannot be read or written; a log that
+// exists but cannot be read is left as it is, so no earlier failure is lost.
+bool appendToErrorLog(const std::vector<std::string>& block);
 
 }  // namespace zarn

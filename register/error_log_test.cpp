@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "platform/format_settings.h"
 #include "platform/ini_file.h"
-#include "platform/widgets/message_box.h"
-#include "platform/widgets/test_application.h"
-#include "platform/win1250.h"
-#include "services/connection.h"
-#include "services/script_runner.h"
 #include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
@@ -17,23 +15,9 @@ namespace {
 
 class ErrorLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TestApplication();
-    FormatSettings() = CzechFormatSettings();
-    runner_.Lines() = {"BEGIN;", "delete from zarnzada where id = 7", ";", "insert into zarnzada ", "COMMIT;"};
-  }
-
-  // Runs the handler as the runner would for its statement 2; returns
-  // whether the program was asked to end.
-  bool Fail() {
-    bool ended = false;
-    onScriptError(runner_, 2, EServerError(1064, "You have an error"), connection_, nullptr, [&] { ended = true; });
-    return ended;
-  }
+  void SetUp() override { FormatSettings() = CzechFormatSettings(); }
 
   ScratchWorkingFolder folder_{"zarn_err_test"};
-  TServerConnection connection_;
-  TScriptRunner runner_{connection_};
 };
 
 TEST_F(ErrorLogTest, BlockNamesTheStatementAndCarriesTheWholeScript) {
@@ -44,35 +28,18 @@ TEST_F(ErrorLogTest, BlockNamesTheStatementAndCarriesTheWholeScript) {
   EXPECT_EQ(block, expected);
 }
 
-TEST_F(ErrorLogTest, EachFailureAppendsABlockWarnsAndEndsTheProgram) {
-  ScriptedMessageBox answers({mrOk, mrOk});
+TEST_F(ErrorLogTest, EachFailureAppendsABlockInWindowsLines) {
   ASSERT_TRUE(WriteTextLines(kErrorLogFile, {"older line"}));
-  EXPECT_TRUE(Fail());
-  EXPECT_TRUE(Fail());
-
-  std::vector<std::string> lines;
-  ASSERT_TRUE(ReadTextLines(kErrorLogFile, &lines));
-  ASSERT_EQ(lines.size(), 1u + 2 * 10);
-  EXPECT_EQ(lines[0], "older line");
-  for (size_t block : {1u, 11u}) {
-    EXPECT_EQ(lines[block], std::string(37, '-'));
-    EXPECT_EQ(lines[block + 2], "radek 2");
-    EXPECT_EQ(lines[block + 3], "chyba You have an error");
-    EXPECT_EQ(lines[block + 6], "delete from zarnzada where id = 7");
-    EXPECT_EQ(lines[block + 9], "COMMIT;");
-  }
-  ASSERT_EQ(answers.Shown().size(), 2u);
-  EXPECT_EQ(answers.Shown()[0].text, Utf8ToWin1250("Nastala chyba SQL. Program bude ukončen."));
-  EXPECT_EQ(answers.Shown()[0].icon, MessageIcon::Warning);
-  EXPECT_EQ(answers.Shown()[0].buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(appendToErrorLog({"first", "block"}));
+  EXPECT_TRUE(appendToErrorLog({"second"}));
+  std::ifstream log(kErrorLogFile, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "older line\r\nfirst\r\nblock\r\nsecond\r\n");
 }
 
-TEST_F(ErrorLogTest, UnwritableLogIsReportedAndTheProgramGoesOn) {
+TEST_F(ErrorLogTest, UnwritableLogIsReportedAndLeftAsItIs) {
   std::filesystem::create_directory(kErrorLogFile);  // a folder in the log's place
-  ScriptedMessageBox answers({mrOk});
-  EXPECT_FALSE(Fail());
-  ASSERT_EQ(answers.Shown().size(), 1u);
-  EXPECT_EQ(answers.Shown()[0].icon, MessageIcon::Stop);
+  EXPECT_FALSE(appendToErrorLog({"lost"}));
   EXPECT_TRUE(std::filesystem::is_directory(kErrorLogFile));
 }
 

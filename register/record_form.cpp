@@ -19,12 +19,11 @@
 #include "platform/widgets/wait_cursor.h"
 #include "platform/win1250.h"
 #include "register/code_list_picker.h"
-#include "register/error_log.h"
+#include "register/fee_record.h"
 #include "register/number_validator.h"
 #include "register/record_dates.h"
 #include "register/record_field_link.h"
 #include "register/record_form_host.h"
-#include "register/record_sql.h"
 #include "register/stored_names.h"
 #include "services/kopiruj_zaznam.h"
 #include "services/server_query.h"
@@ -65,15 +64,10 @@ QFrame* makeGroup(const char* name) {
 
 QLabel* makeLabel(const char* caption, QWidget* parent) { return new QLabel(T(caption), parent); }
 
-// Raised by the script runner's check when the delete of an edit or of
-// "Zrušit" finds no row: another workstation saved or deleted the record
-// since it was opened.
-struct RecordGoneElsewhere {};
-
 }  // namespace
 
 RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
-    : QWidget(parent), scriptRunner(host.connection()), host_(host) {
+    : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("recordForm"));
   tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("tabs"));
@@ -113,12 +107,6 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
     selection_only->openSearch = [this](TDataSet& dataset, TField& column) { host_.openSearch(dataset, column); };
   }
 
-  scriptRunner.OnError = [this](TScriptRunner& runner, int index, const EServerError& error) {
-    onScriptError(runner, index, error, host_.connection(), this, [this] { host_.endProgram(); });
-  };
-  scriptRunner.OnStatementDone = [](int, const std::string& statement, uint64_t rows) {
-    if (rows == 0 && isRecordDelete(statement)) throw RecordGoneElsewhere{};
-  };
   for (RecordFieldLink* link : fieldLinks_) link->SetDataSet(&recordBuffer);
   fieldLinks_[0]->onLeave = [this] { applicantLeft(); };
 
@@ -273,7 +261,7 @@ QWidget* RecordForm::buildAmountsGroup() {
 
 void RecordForm::newRecord() {
   WaitCursor wait;
-  mode = "N";
+  mode = RecordMode::New;
   prepareBuffer(host_.selectedId());
   openRecord();
 }
@@ -282,7 +270,7 @@ void RecordForm::editSelected() {
   const std::optional<std::string> id = host_.selectedId();
   if (!id) return;
   WaitCursor wait;
-  mode = "O";
+  mode = RecordMode::Edit;
   prepareBuffer(id);
   openRecord();
 }
@@ -296,7 +284,7 @@ void RecordForm::prepareBuffer(const std::optional<std::string>& id) {
   query.Open();
   // An edit needs its row: a row that another workstation replaced meanwhile
   // would give a blank record whose save deletes nothing.
-  if (mode == "O" && query.IsEmpty()) {
+  if (mode == RecordMode::Edit && query.IsEmpty()) {
     query.Close();
     throw EDatabaseError(Utf8ToWin1250("Záznam ") + *id + Utf8ToWin1250(" již není na serveru."));
   }
@@ -309,7 +297,7 @@ void RecordForm::prepareBuffer(const std::optional<std::string>& id) {
   recordBuffer.Open();
   recordBuffer.Append();
   KopirujZaznam(query, recordBuffer, true);
-  if (mode == "N") recordBuffer.FieldByName("porizeno").SetAsDateTime(Date());
+  if (mode == RecordMode::New) recordBuffer.FieldByName("porizeno").SetAsDateTime(Date());
   recordBuffer.Post();
   query.Close();
 }
@@ -384,59 +372,77 @@ ModalResult RecordForm::ask(const char* utf8_text) {
   return box.Execute(this);
 }
 
+RecordStore RecordForm::recordStore() { return RecordStore(host_.connection(), host_.workstationNumber()); }
+
 // A save that the server never got (it cannot be reached, the session broke
 // off or went silent, the server is not in a state to take it), that met
 // another workstation's locks, or that would replace a record another
 // workstation changed writes nothing and keeps the form open with every
-// typed value; only a statement the server refuses takes the error log's
-// path, which ends the program.
+// typed value; only a statement the server refuses ends the program.
 void RecordForm::save() {
   if (recordBuffer.State() == dsEdit || recordBuffer.State() == dsInsert) recordBuffer.Post();
   // Closing the box saves as "OK" does; only "Zpět" keeps the form open.
   if (ask("Zapsat provedené změny?") == mrNo) return;
-  scriptRunner.Lines().clear();
-  try {
-    EnsureConnected(host_.connection());
-  } catch (const EServerError& error) {
-    keepForm(unreachableText("záznam nebyl zapsán. Hodnoty zůstávají ve formuláři, zapište je znovu, až bude "
-                             "server dostupný.",
-                             error));
-    return;
+  const FeeRecord record = feeRecordFrom(recordBuffer);
+  StoreResult result;
+  {
+    WaitCursor wait;
+    RecordStore store = recordStore();
+    result = mode == RecordMode::Edit ? store.replace(record) : store.insert(record);
   }
-  try {
-    if (mode == "O")
-      replaceEdited();
-    else
-      insertNew();
-  } catch (const EServerError& error) {
-    switch (ClassifyServerError(error.Code())) {
-      case ServerFailure::kStatement:
-        throw;  // logged and the program ends (onScriptError)
-      case ServerFailure::kLockConflict:
-        keepForm(lockConflictText("záznam nebyl zapsán. Hodnoty zůstávají ve formuláři; zapište záznam znovu.", error));
-        return;
-      case ServerFailure::kLink:
-        keepForm(Utf8ToWin1250("Spojení se serverem se během zápisu přerušilo. Hodnoty zůstávají ve formuláři; "
-                               "než záznam zapíšete znovu, podívejte se do seznamu, zda už v něm není.\n\n") +
-                 error.what());
-        return;
-    }
-  } catch (const RecordGoneElsewhere&) {
-    keepForm(recordGoneText());
-    host_.reloadList();
-    return;
+  switch (result.outcome) {
+    case StoreOutcome::Saved:
+      back();
+      return;
+    case StoreOutcome::ChangedElsewhere:
+      keepForm(recordGoneText());
+      host_.reloadList();
+      return;
+    case StoreOutcome::LockConflict:
+      keepForm(lockConflictText("záznam nebyl zapsán. Hodnoty zůstávají ve formuláři; zapište záznam znovu.",
+                                result.message));
+      return;
+    case StoreOutcome::Unreachable:
+      keepForm(unreachableText("záznam nebyl zapsán. Hodnoty zůstávají ve formuláři, zapište je znovu, až bude "
+                               "server dostupný.",
+                               result.message));
+      return;
+    case StoreOutcome::Interrupted:
+      keepForm(Utf8ToWin1250("Spojení se serverem se během zápisu přerušilo. Hodnoty zůstávají ve formuláři; "
+                             "než záznam zapíšete znovu, podívejte se do seznamu, zda už v něm není.\n\n") +
+               result.message);
+      return;
+    case StoreOutcome::Refused:
+      endAfterRefusal(result);
+      return;
   }
-  back();
 }
 
-std::string RecordForm::unreachableText(const char* utf8_outcome, const EServerError& error) {
-  return Utf8ToWin1250(std::string("Server není dostupný, ") + utf8_outcome + "\n\n") + error.what();
+// The record may be half written on a server that ignores transactions, so
+// the program ends once the failure is logged; the server's message follows
+// as the application shows any error. Without the log nothing would tell
+// what happened, so the program goes on and the form stays open.
+void RecordForm::endAfterRefusal(const StoreResult& result) {
+  if (!result.logged) {
+    ShowApplicationError(this, Utf8ToWin1250("Soubor zarn.err nelze zapsat."));
+    ShowApplicationError(this, result.message);
+    editBuffer();
+    return;
+  }
+  host_.connection().Disconnect();
+  ShowNotice(this, Utf8ToWin1250("Nastala chyba SQL. Program bude ukončen."), MessageIcon::Warning);
+  ShowApplicationError(this, result.message);
+  host_.endProgram();
 }
 
-std::string RecordForm::lockConflictText(const char* utf8_outcome, const EServerError& error) {
+std::string RecordForm::unreachableText(const char* utf8_outcome, const std::string& message) {
+  return Utf8ToWin1250(std::string("Server není dostupný, ") + utf8_outcome + "\n\n") + message;
+}
+
+std::string RecordForm::lockConflictText(const char* utf8_outcome, const std::string& message) {
   return Utf8ToWin1250(std::string("Jiná pracovní stanice právě pracuje se stejnými záznamy, a proto ") +
                        utf8_outcome + "\n\n") +
-         error.what();
+         message;
 }
 
 std::string RecordForm::recordGoneText() {
@@ -447,22 +453,6 @@ std::string RecordForm::recordGoneText() {
 void RecordForm::keepForm(const std::string& text) {
   editBuffer();
   ShowNotice(this, text, MessageIcon::Warning);
-}
-
-void RecordForm::insertNew() {
-  WaitCursor wait;
-  writeRecord();
-}
-
-void RecordForm::replaceEdited() {
-  WaitCursor wait;
-  addDeleteStatement(bufferId(), scriptRunner.Lines());
-  writeRecord();
-}
-
-void RecordForm::writeRecord() {
-  addInsertStatement(recordBuffer, recordIdentifier(host_.workstationNumber(), Now()), scriptRunner.Lines());
-  scriptRunner.Execute();
 }
 
 void RecordForm::back() {
@@ -479,7 +469,7 @@ void RecordForm::clearText() {
   if (ask("Opravdu vymazat vše?") != mrOk) return;
   if (!recordBuffer.Active()) recordBuffer.Open();
   // An edit keeps the id of the row that its save replaces.
-  const std::string id = mode == "O" ? bufferId() : std::string();
+  const std::string id = mode == RecordMode::Edit ? bufferId() : std::string();
   recordBuffer.Cancel();
   recordBuffer.EmptyTable();
   recordBuffer.Append();
@@ -492,30 +482,32 @@ void RecordForm::clearText() {
 void RecordForm::deleteRecord() {
   // A new record is not on the server yet; its buffer still carries the id of
   // the record it was copied from, which must not be deleted.
-  if (mode != "O") {
+  if (mode != RecordMode::Edit) {
     back();
     return;
   }
   if (ask("Opravdu zrušit záznam?") != mrOk) return;
-  try {
+  StoreResult result;
+  {
     WaitCursor wait;
-    scriptRunner.Lines().clear();
-    addDeleteStatement(bufferId(), scriptRunner.Lines());
-    scriptRunner.Lines().push_back("COMMIT;");
-    scriptRunner.Execute();
-  } catch (const EServerError& error) {
-    switch (ClassifyServerError(error.Code())) {
-      case ServerFailure::kStatement:
-        throw;
-      case ServerFailure::kLockConflict:
-        keepForm(lockConflictText("záznam nebyl zrušen. Zrušte ho znovu.", error));
-        return;
-      case ServerFailure::kLink:
-        keepForm(unreachableText("záznam nebyl zrušen.", error));
-        return;
-    }
-  } catch (const RecordGoneElsewhere&) {
-    keepForm(recordGoneText());
+    result = recordStore().remove(bufferId());
+  }
+  switch (result.outcome) {
+    case StoreOutcome::Saved:
+      break;
+    case StoreOutcome::ChangedElsewhere:
+      keepForm(recordGoneText());
+      break;
+    case StoreOutcome::LockConflict:
+      keepForm(lockConflictText("záznam nebyl zrušen. Zrušte ho znovu.", result.message));
+      return;
+    case StoreOutcome::Unreachable:
+    case StoreOutcome::Interrupted:
+      keepForm(unreachableText("záznam nebyl zrušen.", result.message));
+      return;
+    case StoreOutcome::Refused:
+      endAfterRefusal(result);
+      return;
   }
   back();
 }

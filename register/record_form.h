@@ -2,8 +2,8 @@
 // edits one licence-fee record in the one-record buffer zarnzada.dbf, which
 // is made anew from the server row each time the form opens, fills the
 // applicant from the partner list and the crop data from the price list, and
-// saves through a script of statements: a new record is one insert, an edited
-// one is the delete of its row and the insert of the new one.
+// saves the record through the record store: a new record is one insert, an
+// edited one is the delete of its row and the insert of the new one.
 #pragma once
 
 #include <QPointer>
@@ -15,7 +15,7 @@
 #include "dbf/dbf_table/dbf_table.h"
 #include "platform/widgets/message_box.h"
 #include "register/code_list_picker.h"
-#include "services/script_runner.h"
+#include "register/record_store.h"
 
 class QComboBox;
 class QLineEdit;
@@ -28,6 +28,9 @@ class DateEdit;
 class RecordFieldLink;
 class RecordFormHost;
 
+// Whether the open record is a new one or an edit of a record on the server.
+enum class RecordMode { New, Edit };
+
 class RecordForm : public QWidget {
   Q_OBJECT
 
@@ -35,10 +38,8 @@ class RecordForm : public QWidget {
   explicit RecordForm(RecordFormHost& host, QWidget* parent = nullptr);
   ~RecordForm() override;
 
-  // "N" while a new record is open, "O" while an existing one is.
-  std::string mode;
-  TDsDbfTable recordBuffer;    // the edit buffer zarnzada.dbf
-  TScriptRunner scriptRunner;  // saves and deletes
+  RecordMode mode = RecordMode::New;
+  TDsDbfTable recordBuffer;  // the edit buffer zarnzada.dbf
 
   // Menu "Nový doklad": a copy of the list's current record with today's date
   // of entry (a blank record from an empty list).
@@ -57,9 +58,6 @@ class RecordForm : public QWidget {
   void pickNomenclature();  // "<" beside "Nomenklatura"
 
   void save();  // "Zapsat"
-  void insertNew();
-  void replaceEdited();
-  void writeRecord();
   void back();          // "Zpět"
   void clearText();     // "Smazat text"
   void deleteRecord();  // "Zrušit"
@@ -115,14 +113,18 @@ class RecordForm : public QWidget {
   // Puts the buffer into edit mode unless it is being edited already.
   void editBuffer();
   std::string bufferId() const;
+  RecordStore recordStore();
   // Shows `text` with the warning icon and leaves the form open for typing.
   void keepForm(const std::string& text);
   static std::string recordGoneText();
-  // "Server není dostupný, " and the outcome, then the error's message.
-  static std::string unreachableText(const char* utf8_outcome, const EServerError& error);
+  // "Server není dostupný, " and the outcome, then the server's message.
+  static std::string unreachableText(const char* utf8_outcome, const std::string& message);
   // "Jiná pracovní stanice právě pracuje se stejnými záznamy, a proto " and
-  // the outcome, then the error's message.
-  static std::string lockConflictText(const char* utf8_outcome, const EServerError& error);
+  // the outcome, then the server's message.
+  static std::string lockConflictText(const char* utf8_outcome, const std::string& message);
+  // After a statement the server refused: ends the program once the failure
+  // is in zarn.err, else keeps the form open.
+  void endAfterRefusal(const StoreResult& result);
 
   RecordFormHost& host_;
   std::vector<RecordFieldLink*> fieldLinks_;

@@ -28,6 +28,7 @@
 #include "register/code_list_picker.h"
 #include "register/error_log.h"
 #include "register/record_form_host.h"
+#include "register/fee_record.h"
 #include "register/record_sql.h"
 #include "services/server_query.h"
 #include "platform/testing/scratch_working_folder.h"
@@ -200,7 +201,7 @@ TEST_F(RecordFormTest, NewRecordIsACopyOfTheSelectedOneWithTodayAndANewIdentifie
   const std::string id = Insert("0123", "copy me");
   host_->selected = id;
   form_->newRecord();
-  EXPECT_EQ(form_->mode, "N");
+  EXPECT_EQ(form_->mode, RecordMode::New);
   EXPECT_EQ(host_->record_states, 1);
   EXPECT_EQ(form_->applicantEdit->text(), "0123");
   EXPECT_EQ(form_->entryDateEdit->Date(), Date());
@@ -260,7 +261,7 @@ TEST_F(RecordFormTest, EditedRecordComesBackUnderANewIdWithTextsStoredExactly) {
   const std::string other = Insert("0200", "other");
   host_->selected = old_id;
   form_->editSelected();
-  EXPECT_EQ(form_->mode, "O");
+  EXPECT_EQ(form_->mode, RecordMode::Edit);
   EXPECT_EQ(form_->entryDateEdit->Date(), EncodeDate(2005, 6, 1));  // the date of entry stays
   TypeAndLeave(form_->noteEdit, "O'Neil", form_->invoiceEdit);
   TypeAndLeave(form_->invoiceEdit, "F\\", form_->noteEdit);
@@ -435,8 +436,8 @@ TEST_F(RecordFormTest, FailingInsertOfAnEditIsLoggedAsStatementTwoAndEndsTheProg
   host_->selected = id;
   form_->editSelected();
   db_.Execute("alter table zarnzada drop column mj");  // the insert names it
-  ScriptedMessageBox answers({mrOk, mrOk});
-  EXPECT_THROW(form_->save(), EServerError);
+  ScriptedMessageBox answers({mrOk, mrOk, mrOk});
+  form_->save();
 
   std::vector<std::string> log;
   ASSERT_TRUE(ReadTextLines(kErrorLogFile, &log));
@@ -452,10 +453,36 @@ TEST_F(RecordFormTest, FailingInsertOfAnEditIsLoggedAsStatementTwoAndEndsTheProg
   EXPECT_EQ(script[1], "delete from zarnzada where id = " + id);
   EXPECT_EQ(script[3], "insert into zarnzada ");
   EXPECT_EQ(script.back(), "COMMIT;");
-  EXPECT_EQ(answers.Shown().back().text, W("Nastala chyba SQL. Program bude ukončen."));
+  // The warning, then the server's message as the application shows errors.
+  ASSERT_EQ(answers.Shown().size(), 3u);
+  EXPECT_EQ(answers.Shown()[1].text, W("Nastala chyba SQL. Program bude ukončen."));
+  EXPECT_EQ(answers.Shown()[1].icon, MessageIcon::Warning);
+  EXPECT_EQ(answers.Shown()[1].buttons, std::vector<std::string>{"OK"});
+  EXPECT_EQ(answers.Shown()[2].text, log[3].substr(6));
+  EXPECT_EQ(answers.Shown()[2].icon, MessageIcon::Stop);
   EXPECT_FALSE(db_.Connected());
   EXPECT_EQ(host_->ends, 1);
   EXPECT_EQ(host_->list_states, 0);  // the save was abandoned
+}
+
+// Without the log nothing would tell what happened: the form says so, shows
+// the server's message and stays open, and the program goes on.
+TEST_F(RecordFormTest, RefusedSaveWithAnUnwritableLogKeepsTheFormAndTheProgram) {
+  host_->selected = Insert("0123", "old");
+  form_->editSelected();
+  TypeAndLeave(form_->noteEdit, "typed", form_->invoiceEdit);
+  db_.Execute("alter table zarnzada drop column mj");
+  std::filesystem::create_directory(kErrorLogFile);  // a folder in the log's place
+  ScriptedMessageBox answers({mrOk, mrOk, mrOk});
+  form_->save();
+  ASSERT_EQ(answers.Shown().size(), 3u);
+  EXPECT_EQ(answers.Shown()[1].text, W("Soubor zarn.err nelze zapsat."));
+  EXPECT_NE(answers.Shown()[2].text.find("mj"), std::string::npos) << answers.Shown()[2].text;
+  EXPECT_EQ(host_->ends, 0);
+  EXPECT_EQ(host_->list_states, 0);
+  EXPECT_TRUE(db_.Connected());
+  EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
+  EXPECT_EQ(form_->noteEdit->text(), "typed");
 }
 
 // The session is killed while the insert of an edit waits for a lock that a
@@ -681,18 +708,16 @@ TEST_F(RecordFormTest, OnlyAStatementTheServerRefusesIsLoggedAndEndsTheProgram) 
                 ", message_text = 'failed by the test'");
     const int ends = host_->ends;
     const int list_states = host_->list_states;
-    ScriptedMessageBox answers({mrOk, mrOk});
+    ScriptedMessageBox answers({mrOk, mrOk, mrOk});
     const bool refused = c.code == 1054;
     if (std::string(c.trigger_on) == "DELETE")
       EXPECT_NO_THROW(form_->deleteRecord()) << what;
-    else if (refused)
-      EXPECT_THROW(form_->save(), EServerError) << what;
     else
       EXPECT_NO_THROW(form_->save()) << what;
     EnsureConnected(db_);
     db_.Execute("drop trigger failing");
 
-    ASSERT_EQ(answers.Shown().size(), 2u) << what;
+    ASSERT_EQ(answers.Shown().size(), refused ? 3u : 2u) << what;
     EXPECT_EQ(answers.Shown()[1].text.rfind(W(c.message), 0), 0u) << what << ": " << answers.Shown()[1].text;
     EXPECT_EQ(answers.Shown()[1].icon, MessageIcon::Warning) << what;
     EXPECT_EQ(Rows(), before) << what;
@@ -820,8 +845,7 @@ TEST_F(RecordFormTest, CzechNumbersAreSavedWithADecimalPoint) {
   TypeAndLeave(form_->feeEdit, "100", form_->noteEdit);
   EXPECT_EQ(form_->sumEdit->text(), "250");
 
-  std::vector<std::string> script;
-  addInsertStatement(form_->recordBuffer, "x", script);
+  const std::vector<std::string> script = scriptLines(insertScript(feeRecordFrom(form_->recordBuffer), "x"));
   const std::vector<std::string> amounts(script.begin() + 5 + 15, script.begin() + 5 + 18);
   EXPECT_EQ(amounts, (std::vector<std::string>{"02.5,", "0100,", "0250,"}));
 

@@ -2,23 +2,19 @@
 
 #include <algorithm>
 
-#include "platform/dataset/dataset.h"
+#include "platform/dataset/number_text.h"
+#include "register/fee_record.h"
 #include "services/routines.h"
 #include "services/sql_quote.h"
 
 namespace zarn {
-namespace {
 
-constexpr char kDeleteStatement[] = "delete from zarnzada where id = ";
+std::string textSql(const std::string& text) { return QuoteSql(text); }
 
-}  // namespace
+std::string dateSql(TDateTime date) { return "'" + SqlDate(date) + "'"; }
 
-std::string textSql(const TField& field) { return QuoteSql(field.AsString()); }
-
-std::string dateSql(const TField& field) { return "'" + SqlDate(field.AsDateTime()) + "'"; }
-
-std::string numberSql(const TField& field) {
-  std::string text = "0" + field.AsString();
+std::string numberSql(const std::optional<double>& number) {
+  std::string text = "0" + (number ? FloatToStr(*number) : std::string());
   std::replace(text.begin(), text.end(), ',', '.');
   return text;
 }
@@ -29,61 +25,66 @@ std::string recordIdentifier(const std::string& cislo_pc, TDateTime moment) {
 
 namespace {
 
-// How one column's value is written into the insert.
-enum class FieldShape { Text, Date, Number };
+// A statement written on one line with its ';'.
+ScriptStatement keyword(const char* word) { return {word, {std::string(word) + ";"}}; }
 
-struct RecordColumn {
-  const char* name;
-  FieldShape shape;
-};
-
-// The columns of the insert before `identifier`, in the order of its column list.
-constexpr RecordColumn kColumns[] = {
-    {"zadatel", FieldShape::Text},    {"ico", FieldShape::Text},        {"nazevpodni", FieldShape::Text},
-    {"kodpar", FieldShape::Text},     {"rok", FieldShape::Text},        {"obdobi", FieldShape::Text},
-    {"porizeno", FieldShape::Date},   {"partie", FieldShape::Text},     {"nomenkla", FieldShape::Text},
-    {"nazevosiva", FieldShape::Text}, {"druh", FieldShape::Text},       {"odruda", FieldShape::Text},
-    {"stupen", FieldShape::Text},     {"naz_dru", FieldShape::Text},    {"naz_odru", FieldShape::Text},
-    {"mnozstvi", FieldShape::Number}, {"poplatek", FieldShape::Number}, {"suma", FieldShape::Number},
-    {"poznamka", FieldShape::Text},   {"faktura", FieldShape::Text},    {"zaplacena", FieldShape::Date},
-    {"smlouva", FieldShape::Text},
-};
-
-std::string foundValueLabel(const TField& field, FieldShape shape) {
-  switch (shape) {
-    case FieldShape::Text:
-      return textSql(field);
-    case FieldShape::Date:
-      return dateSql(field);
-    case FieldShape::Number:
-      return numberSql(field);
+// A statement of several lines, its ';' on a line of its own; the lines are
+// sent joined by line breaks.
+ScriptStatement multiLine(std::vector<std::string> lines) {
+  ScriptStatement statement;
+  for (const std::string& line : lines) {
+    if (!statement.sql.empty()) statement.sql += '\n';
+    statement.sql += line;
   }
-  return {};
+  statement.lines = std::move(lines);
+  statement.lines.push_back(";");
+  return statement;
+}
+
+ScriptStatement deleteStatement(const std::string& id) {
+  ScriptStatement statement = multiLine({"delete from zarnzada where id = " + id});
+  statement.deletesRecord = true;
+  return statement;
+}
+
+// The values in the order of the insert's column list, each but the last
+// followed by ','.
+ScriptStatement insertStatement(const FeeRecord& r, const std::string& identifier) {
+  std::vector<std::string> lines = {
+      "insert into zarnzada ",
+      "(zadatel,ico,nazevpodni,kodpar,rok,obdobi,porizeno,",
+      "partie,nomenkla,nazevosiva,druh,odruda,stupen,naz_dru,naz_odru,",
+      "mnozstvi,poplatek,suma,poznamka,faktura,zaplacena,smlouva,identifik,mj)",
+      " values(",
+  };
+  for (const std::string& value :
+       {textSql(r.applicant), textSql(r.ico), textSql(r.companyName), textSql(r.partnerCode), textSql(r.year),
+        textSql(r.period), dateSql(r.entryDate), textSql(r.lot), textSql(r.nomenclature), textSql(r.seedName),
+        textSql(r.crop), textSql(r.variety), textSql(r.grade), textSql(r.cropName), textSql(r.varietyName),
+        numberSql(r.quantity), numberSql(r.fee), numberSql(r.sum), textSql(r.note), textSql(r.invoice),
+        dateSql(r.paymentDate), textSql(r.contract), QuoteSql(identifier)})
+    lines.push_back(value + ",");
+  lines.push_back(textSql(r.unit) + ")");
+  return multiLine(std::move(lines));
 }
 
 }  // namespace
 
-void addInsertStatement(const TDataSet& buffer, const std::string& identifier, std::vector<std::string>& lines) {
-  lines.push_back("insert into zarnzada ");
-  lines.push_back("(zadatel,ico,nazevpodni,kodpar,rok,obdobi,porizeno,");
-  lines.push_back("partie,nomenkla,nazevosiva,druh,odruda,stupen,naz_dru,naz_odru,");
-  lines.push_back("mnozstvi,poplatek,suma,poznamka,faktura,zaplacena,smlouva,identifik,mj)");
-  lines.push_back(" values(");
-  for (const RecordColumn& column_entry : kColumns) {
-    lines.push_back(foundValueLabel(buffer.FieldByName(column_entry.name), column_entry.shape) + ",");
-  }
-  lines.push_back(QuoteSql(identifier) + ",");
-  lines.push_back(textSql(buffer.FieldByName("mj")) + ")");
-  lines.push_back(";");
-  lines.push_back("COMMIT;");
+RecordScript insertScript(const FeeRecord& record, const std::string& identifier) {
+  return {insertStatement(record, identifier), keyword("COMMIT")};
 }
 
-void addDeleteStatement(const std::string& id, std::vector<std::string>& lines) {
-  lines.push_back("BEGIN;");
-  lines.push_back(kDeleteStatement + id);
-  lines.push_back(";");
+RecordScript replaceScript(const FeeRecord& record, const std::string& identifier) {
+  return {keyword("BEGIN"), deleteStatement(record.id), insertStatement(record, identifier), keyword("COMMIT")};
 }
 
-bool isRecordDelete(const std::string& statement) { return statement.rfind(kDeleteStatement, 0) == 0; }
+RecordScript removeScript(const std::string& id) { return {keyword("BEGIN"), deleteStatement(id), keyword("COMMIT")}; }
+
+std::vector<std::string> scriptLines(const RecordScript& script) {
+  std::vector<std::string> lines;
+  for (const ScriptStatement& statement : script)
+    lines.insert(lines.end(), statement.lines.begin(), statement.lines.end());
+  return lines;
+}
 
 }  // namespace zarn

@@ -4,6 +4,7 @@
 
 #include "dbf/memtable/mem_table.h"
 #include "dbf/memtable/mem_table_testing.h"
+#include "register/fee_record.h"
 
 namespace zarn {
 namespace {
@@ -31,30 +32,25 @@ class RecordSqlTest : public ::testing::Test {
 };
 
 TEST_F(RecordSqlTest, ValueFormsOfTheScript) {
+  // Numbers as the buffer's field holds them, typed with the decimal comma.
   struct Case {
-    double value;
-    bool empty;
+    const char* typed;
     const char* sql;
-  } numbers[] = {{12.5, false, "012.5"}, {0, true, "0"}, {-3.5, false, "0-3.5"}, {250, false, "0250"}};
+  } numbers[] = {{"12,5", "012.5"}, {"", "0"}, {"0", "00"}, {"-3,5", "0-3.5"}, {"250", "0250"}};
   for (const Case& c : numbers) {
-    if (c.empty) F("suma").Clear();
-    else F("suma").SetAsFloat(c.value);
-    EXPECT_EQ(numberSql(F("suma")), c.sql) << c.value;
+    F("suma").SetAsString(c.typed);
+    EXPECT_EQ(numberSql(feeRecordFrom(buffer_).sum), c.sql) << c.typed;
   }
 
-  F("porizeno").SetAsDateTime(EncodeDate(2006, 3, 5));
-  EXPECT_EQ(dateSql(F("porizeno")), "'2006-3-5'");
+  EXPECT_EQ(dateSql(EncodeDate(2006, 3, 5)), "'2006-3-5'");
   F("porizeno").Clear();
-  EXPECT_EQ(dateSql(F("porizeno")), "'1899-12-30'");
+  EXPECT_EQ(dateSql(feeRecordFrom(buffer_).entryDate), "'1899-12-30'");
 
   // Quotes are doubled; a trailing backslash must not swallow the closing
   // quote under the connection's empty sql_mode.
   const std::pair<const char*, const char*> texts[] = {
       {"O'Neil", "'O''Neil'"}, {"", "''"}, {"C:\\", "'C:\\\\'"}};
-  for (const auto& [text, sql] : texts) {
-    F("poznamka").SetAsString(text);
-    EXPECT_EQ(textSql(F("poznamka")), sql) << text;
-  }
+  for (const auto& [text, sql] : texts) EXPECT_EQ(textSql(text), sql) << text;
 }
 
 TEST_F(RecordSqlTest, IdentifierHasTheWorkstationTwiceAndTheMoment) {
@@ -63,27 +59,26 @@ TEST_F(RecordSqlTest, IdentifierHasTheWorkstationTwiceAndTheMoment) {
   EXPECT_EQ(recordIdentifier("7", moment).size(), 14u);
 }
 
-TEST_F(RecordSqlTest, InsertListsEveryValueInColumnOrder) {
+// An edit's script as the log keeps it, line by line, and the statements as
+// they go to the server: each without its ';', the lines of a statement
+// joined by line breaks.
+TEST_F(RecordSqlTest, EditIsBeginDeleteInsertCommitWithEveryValueInColumnOrder) {
   const char* texts[][2] = {{"zadatel", "0123"},   {"ico", "12345678"}, {"nazevpodni", "Osiva a.s."},
                             {"kodpar", "P1"},       {"rok", "2006"},     {"obdobi", "0  běžný příjem"},
                             {"partie", "L-1"},      {"nomenkla", "N1"},  {"nazevosiva", "Pšenice"},
                             {"druh", "123"},        {"odruda", "O1"},    {"stupen", "C1"},
-                            {"naz_dru", "pšenice"}, {"naz_odru", "Bohemia"}, {"poznamka", "O'Neil"},
+                            {"naz_dru", "pšenice"}, {"naz_odru", "Bohemia"}, {"poznamka", "O'Neil; -- x"},
                             {"faktura", "F\\"},     {"smlouva", "S1"},   {"mj", "t"}};
   for (const auto& [name, value] : texts) F(name).SetAsString(W(value));
+  F("id").SetAsInteger(41);
   F("porizeno").SetAsDateTime(EncodeDate(2006, 3, 5));
   F("zaplacena").SetAsDateTime(EncodeDate(1900, 1, 1));
   F("mnozstvi").SetAsString("2,5");
   F("poplatek").SetAsFloat(100);
   F("suma").SetAsFloat(250);
 
-  std::vector<std::string> lines;
-  addDeleteStatement("41", lines);
-  addInsertStatement(buffer_, "0707060305140309", lines);
-  const std::vector<std::string> expected = {
-      "BEGIN;",
-      "delete from zarnzada where id = 41",
-      ";",
+  const RecordScript script = replaceScript(feeRecordFrom(buffer_), "0707060305140309");
+  const std::vector<std::string> insert = {
       "insert into zarnzada ",
       "(zadatel,ico,nazevpodni,kodpar,rok,obdobi,porizeno,",
       "partie,nomenkla,nazevosiva,druh,odruda,stupen,naz_dru,naz_odru,",
@@ -93,15 +88,37 @@ TEST_F(RecordSqlTest, InsertListsEveryValueInColumnOrder) {
       "'2006-3-5',",
       "'L-1',", "'N1',", W("'Pšenice',"), "'123',", "'O1',", "'C1',", W("'pšenice',"), "'Bohemia',",
       "02.5,", "0100,", "0250,",
-      "'O''Neil',", "'F\\\\',",
+      "'O''Neil; -- x',", "'F\\\\',",
       "'1900-1-1',",
       "'S1',",
       "'0707060305140309',",
       "'t')",
-      ";",
-      "COMMIT;",
   };
-  EXPECT_EQ(lines, expected);
+  std::vector<std::string> lines = {"BEGIN;", "delete from zarnzada where id = 41", ";"};
+  lines.insert(lines.end(), insert.begin(), insert.end());
+  lines.insert(lines.end(), {";", "COMMIT;"});
+  EXPECT_EQ(scriptLines(script), lines);
+
+  std::string joined_insert;
+  for (const std::string& line : insert) joined_insert += (joined_insert.empty() ? "" : "\n") + line;
+  std::vector<std::string> sent;
+  for (const ScriptStatement& statement : script) sent.push_back(statement.sql);
+  EXPECT_EQ(sent, (std::vector<std::string>{"BEGIN", "delete from zarnzada where id = 41", joined_insert, "COMMIT"}));
+  EXPECT_TRUE(script[1].deletesRecord);
+  EXPECT_FALSE(script[2].deletesRecord);
+}
+
+TEST_F(RecordSqlTest, NewRecordAndDeleteScripts) {
+  const FeeRecord record = feeRecordFrom(buffer_);
+  const RecordScript insert = insertScript(record, "x");
+  ASSERT_EQ(insert.size(), 2u);
+  EXPECT_EQ(insert[0].sql.rfind("insert into zarnzada \n(", 0), 0u);
+  EXPECT_EQ(insert[1].lines, std::vector<std::string>{"COMMIT;"});
+
+  const RecordScript remove = removeScript("42");
+  EXPECT_EQ(scriptLines(remove),
+            (std::vector<std::string>{"BEGIN;", "delete from zarnzada where id = 42", ";", "COMMIT;"}));
+  EXPECT_TRUE(remove[1].deletesRecord);
 }
 
 }  // namespace

@@ -91,21 +91,23 @@ bool IsNewerBuild(const std::string& local_stamp, const std::string& remote_stam
   return WithoutSeparators(remote_stamp) > WithoutSeparators(local_stamp);
 }
 
-std::string DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user,
-                                   bool passive, const std::string& installer, const std::string& version_file,
-                                   const std::string& remote_folder, const std::string& password,
-                                   const UpdateCheckEnvironment& environment) {
+InstallerDownload DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user,
+                                         bool passive, const std::string& installer,
+                                         const std::string& version_file, const std::string& remote_folder,
+                                         const std::string& password, const UpdateCheckEnvironment& environment) {
   const std::string program_path =
       environment.program_path.empty() ? RunningProgramPath() : environment.program_path;
   FtpSettings settings{host, port, user, password, passive, FtpBindAddress(LocalIpAddress())};
   settings.stall_seconds = environment.stall_seconds;
   FtpClient ftp(settings, environment.keep_alive);
-  if (!ftp.Connect()) return "E";
+  if (!ftp.Connect()) return InstallerDownload::kFailed;
   ftp.ChangeDir(remote_folder);
   ftp.SendIgnoringReply("TYPE I");
-  if (!ftp.Download(version_file, version_file, kMaxVersionFileBytes)) return "E";
-  if (!PublishedBuildIsNewer(version_file, program_path)) return "N";
-  return ftp.Download(installer, installer, kMaxInstallerBytes, FtpClient::Transfer::kLongAnnounced) ? "A" : "E";
+  if (!ftp.Download(version_file, version_file, kMaxVersionFileBytes)) return InstallerDownload::kFailed;
+  if (!PublishedBuildIsNewer(version_file, program_path)) return InstallerDownload::kNoNewerBuild;
+  return ftp.Download(installer, installer, kMaxInstallerBytes, FtpClient::Transfer::kLongAnnounced)
+             ? InstallerDownload::kDownloaded
+             : InstallerDownload::kFailed;
 }
 
 }  // namespace zarn

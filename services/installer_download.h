@@ -27,22 +27,28 @@ struct UpdateCheckEnvironment {
   long stall_seconds = kFtpStallSeconds;
 };
 
+enum class InstallerDownload {
+  kDownloaded,    // a newer build is published; its installer is here
+  kNoNewerBuild,  // the published build is not newer than the program
+  // Login or a download failed or timed out. A version file over 64 KiB, an
+  // installer over 1 GiB, and an installer whose size the server did not
+  // announce or that arrived shorter or longer than announced count as
+  // failed downloads.
+  kFailed,
+};
+
 // Logs in to host:port (passive or active transfers, bound to
 // FtpBindAddress(LocalIpAddress())),
 // changes to remote_folder, downloads version_file into the working folder
 // and compares its stamp with the program's; when the remote one is later
 // downloads installer into the working folder too. Rewrites "verze.log" with
-// both stamps. Returns "A" (newer build, installer downloaded), "N" (no newer
-// build) or "E" (login or a download failed or timed out; a version file
-// over 64 KiB, an installer over 1 GiB, and an installer whose size the
-// server did not announce or that arrived shorter or longer than announced
-// count as failed downloads). Throws EUpdateCheckError when the
-// downloaded version file has fewer than two lines or its stamp holds bytes
-// outside printable ASCII (verze.log then shows them as '?').
-std::string DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user,
-                                   bool passive, const std::string& installer, const std::string& version_file,
-                                   const std::string& remote_folder, const std::string& password,
-                                   const UpdateCheckEnvironment& environment = {});
+// both stamps. Throws EUpdateCheckError when the downloaded version file has
+// fewer than two lines or its stamp holds bytes outside printable ASCII
+// (verze.log then shows them as '?').
+InstallerDownload DownloadNewerInstaller(const std::string& host, const std::string& port, const std::string& user,
+                                         bool passive, const std::string& installer,
+                                         const std::string& version_file, const std::string& remote_folder,
+                                         const std::string& password, const UpdateCheckEnvironment& environment = {});
 
 // The published stamp in the lines of a version file: the first 19
 // characters of the third TAB-separated field of the second line, empty when

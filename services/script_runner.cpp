@@ -1,8 +1,8 @@
 #include "services/script_runner.h"
 
 #include <cctype>
-#include <chrono>
-#include <thread>
+
+#include "services/transaction_retry.h"
 
 namespace zarn {
 namespace {
@@ -82,34 +82,7 @@ std::string TScriptRunner::Text() const {
   return text;
 }
 
-// A script that fails inside its BEGIN must not leave the transaction open on
-// the session: the next BEGIN, or any later statement that commits, would
-// make its delete final without the insert, and its row locks would hold
-// other workstations until the session ends. With no transaction open the
-// rollback changes nothing; on a session the server dropped there is nothing
-// left to roll back.
-void TScriptRunner::RollBackOpenTransaction() {
-  if (!connection_.Connected()) return;
-  try {
-    connection_.Execute("ROLLBACK");
-  } catch (const EServerError&) {
-  }
-}
-
 namespace {
-
-// InnoDB answers a deadlock by rolling back the whole transaction of the
-// session it picks, and a Galera cluster answers the same way (with the same
-// error) when another node committed a conflicting change first. When nothing
-// the script ran before the failing statement lay outside that transaction,
-// nothing of the script stays and running it again from its start is safe.
-// A few attempts, each after a short pause that lets the other transaction
-// finish, ride out the deadlocks that busy workstations and their code-list
-// refreshes cause.
-constexpr int kAttempts = 5;
-constexpr int kDeadlockPauseMs = 20;
-constexpr unsigned kDeadlockError = 1213;       // ER_LOCK_DEADLOCK
-constexpr unsigned kNodeOutOfService = 1047;    // a cluster node without the majority
 
 // True when the (trimmed) statement starts with the upper-case keyword
 // `word`, in any letter case.
@@ -133,20 +106,10 @@ bool RollbackUndoesAllBefore(const std::vector<std::string>& statements, size_t 
   return true;
 }
 
-// True when the script may run again from its start after `error` at the
-// statement `failed`. A deadlock victim and a statement that a node out of
-// service refused did nothing, and the transaction around them is gone. A
-// session lost on the way leaves its node to roll back what was not
-// committed, which is known only inside the script's own transaction before
-// its COMMIT: a lost statement outside one, or a lost COMMIT, may have been
-// applied. Such a script runs again only where another node can take it
-// (`other_nodes`); with a single server the user is told and saves again.
-bool MayRunAgain(const EServerError& error, const std::vector<std::string>& statements, size_t failed,
-                 bool session_lost, bool other_nodes) {
-  if (!RollbackUndoesAllBefore(statements, failed)) return false;
-  if (error.Code() == kDeadlockError || error.Code() == kNodeOutOfService) return true;
-  return session_lost && other_nodes && IsConnectionFailure(error) && failed > 0 &&
-         OpensTransaction(statements[0]) && !IsWord(statements[failed], "COMMIT");
+// Where the statement `failed` stands in its script.
+FailedStatementPlace PlaceOf(const std::vector<std::string>& statements, size_t failed) {
+  return {RollbackUndoesAllBefore(statements, failed),
+          failed > 0 && OpensTransaction(statements[0]) && !IsWord(statements[failed], "COMMIT")};
 }
 
 }  // namespace
@@ -155,9 +118,9 @@ void TScriptRunner::Execute() {
   const std::vector<std::string> statements = SplitSqlStatements(Text());
   try {
     EnsureConnected(connection_);
-    for (int attempt = 1; !RunStatements(statements, attempt == kAttempts); ++attempt) {
+    for (int attempt = 1; !RunStatements(statements, attempt == kTransactionAttempts); ++attempt) {
       ++retries_;
-      std::this_thread::sleep_for(std::chrono::milliseconds(kDeadlockPauseMs * attempt));
+      PauseBeforeNextAttempt(attempt);
       EnsureConnected(connection_);  // on another node when the script lost its own
     }
   } catch (...) {
@@ -175,9 +138,9 @@ bool TScriptRunner::RunStatements(const std::vector<std::string>& statements, bo
       rows = connection_.Execute(statements[index]);
     } catch (const EServerError& error) {
       const bool session_lost = !connection_.Connected();
-      RollBackOpenTransaction();
+      RollBackOpenTransaction(connection_);
       const bool other_nodes = !connection_.Settings().FurtherNodes.empty();
-      if (!last_attempt && MayRunAgain(error, statements, index, session_lost, other_nodes)) return false;
+      if (!last_attempt && MayRunAgain(error, PlaceOf(statements, index), session_lost, other_nodes)) return false;
       if (OnError && ClassifyServerError(error.Code()) == ServerFailure::kStatement)
         OnError(*this, statement_index, error);
       throw;
@@ -186,7 +149,7 @@ bool TScriptRunner::RunStatements(const std::vector<std::string>& statements, bo
     try {
       OnStatementDone(statement_index, statements[index], rows);
     } catch (...) {
-      RollBackOpenTransaction();
+      RollBackOpenTransaction(connection_);
       throw;
     }
   }

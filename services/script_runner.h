@@ -70,7 +70,6 @@ class TScriptRunner {
   // One attempt: false when the script failed in a way that lets another
   // attempt follow.
   bool RunStatements(const std::vector<std::string>& statements, bool last_attempt);
-  void RollBackOpenTransaction();
 
   TServerConnection& connection_;
   std::vector<std::string> lines_;

@@ -73,7 +73,7 @@ std::string InstallerCommandLine(const std::string& installer, const std::string
 UpdateCheckOutcome CheckForNewVersion(const UpdateCheckUi& ui, const std::string& ini_path,
                                       const std::string& program_path) {
   const UpdateSettings settings = ReadUpdateSettings(ini_path);
-  std::string result;
+  InstallerDownload result;
   try {
     BusyWindowGuard busy(ui);
     result = DownloadNewerInstaller(settings.host, settings.port, settings.user, settings.passive, kInstallerName,
@@ -82,10 +82,10 @@ UpdateCheckOutcome CheckForNewVersion(const UpdateCheckUi& ui, const std::string
     Call(ui.show_stop, std::string(e.what()));
     return UpdateCheckOutcome::kVersionFileInvalid;
   }
-  if (result == "A")
+  if (result == InstallerDownload::kDownloaded)
     return StartInstallerAndEnd(ui, settings.drive) ? UpdateCheckOutcome::kUpdating
                                                     : UpdateCheckOutcome::kInstallerNotStarted;
-  if (result == "E") {
+  if (result == InstallerDownload::kFailed) {
     Call(ui.show_stop, std::string(kConnectionFailedText));
     return UpdateCheckOutcome::kConnectionFailed;
   }

@@ -24,6 +24,8 @@
 namespace zarn {
 namespace {
 
+using enum InstallerDownload;
+
 namespace fs = std::filesystem;
 
 std::string Env(const char* name) {
@@ -99,7 +101,7 @@ class FtpUpdateTest : public ::testing::Test {
     WriteBytes(Served(folder.empty() ? remote_folder_ : folder, "setupzar.exe"), bytes);
   }
 
-  std::string Check(bool passive = true, const std::string& password = Env("ZARN_FTP_PASSWORD"),
+  InstallerDownload Check(bool passive = true, const std::string& password = Env("ZARN_FTP_PASSWORD"),
                     const std::string& port = Env("ZARN_FTP_PORT"), std::function<bool()> keep_alive = {},
                     long stall_seconds = kFtpStallSeconds) {
     return DownloadNewerInstaller(Env("ZARN_FTP_HOST"), port, Env("ZARN_FTP_USER"), passive, "setupzar.exe",
@@ -117,14 +119,14 @@ TEST_F(FtpUpdateTest, PublishedStampDecidesAndTheInstallerArrivesByteExact) {
   struct Case {
     const char* remote_stamp;
     bool passive;
-    const char* result;
+    InstallerDownload result;
   };
   const Case cases[] = {
-      {kProgramStamp, true, "N"},
-      {"2024-03-07 09:05:02", true, "N"},
-      {kOneSecondLater, true, "A"},
-      {kOneSecondLater, false, "A"},
-      {"2024-03-07 09:05:04.5 build 17", false, "A"},
+      {kProgramStamp, true, kNoNewerBuild},
+      {"2024-03-07 09:05:02", true, kNoNewerBuild},
+      {kOneSecondLater, true, kDownloaded},
+      {kOneSecondLater, false, kDownloaded},
+      {"2024-03-07 09:05:04.5 build 17", false, kDownloaded},
   };
   const std::string installer = InstallerBytes();
   PublishInstaller(installer);
@@ -138,7 +140,7 @@ TEST_F(FtpUpdateTest, PublishedStampDecidesAndTheInstallerArrivesByteExact) {
     EXPECT_EQ(ReadBytes("verze.log"), std::string("Verze programu: ") + kProgramStamp + "\r\nVerze internet: " +
                                           std::string(c.remote_stamp).substr(0, 19) + "\r\n");
     EXPECT_EQ(FormatSettings().ShortDateFormat, "dd.mm.yyyy");
-    if (std::string(c.result) == "A") {
+    if (c.result == kDownloaded) {
       const std::string arrived = ReadBytes("setupzar.exe");
       EXPECT_EQ(arrived.size(), installer.size());
       EXPECT_TRUE(arrived == installer) << "the installer's bytes differ";
@@ -148,21 +150,21 @@ TEST_F(FtpUpdateTest, PublishedStampDecidesAndTheInstallerArrivesByteExact) {
   }
 }
 
-TEST_F(FtpUpdateTest, FailuresGiveE) {
+TEST_F(FtpUpdateTest, FailuresGiveFailed) {
   PublishVersion(kOneSecondLater);
-  EXPECT_EQ(Check(true, "wrong password"), "E");
-  EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), ClosedPort()), "E");
+  EXPECT_EQ(Check(true, "wrong password"), kFailed);
+  EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), ClosedPort()), kFailed);
   EXPECT_FALSE(fs::exists("setupzar.ver"));
   EXPECT_FALSE(fs::exists("verze.log"));
 
   // The version file is there but the installer is not: no partial copy stays.
-  EXPECT_EQ(Check(), "E");
+  EXPECT_EQ(Check(), kFailed);
   EXPECT_TRUE(fs::exists("verze.log"));
   EXPECT_FALSE(fs::exists("setupzar.exe"));
 
   // Neither is the version file; an older local copy of it does not count.
   fs::remove(Served(remote_folder_, "setupzar.ver"));
-  EXPECT_EQ(Check(), "E");
+  EXPECT_EQ(Check(), kFailed);
   EXPECT_FALSE(fs::exists("setupzar.ver"));
 }
 
@@ -176,11 +178,11 @@ TEST_F(FtpUpdateTest, PlantedLinksAreReplacedNeverWrittenThrough) {
   fs::create_symlink("victim_temporary", "setupzar.ver.~tmp");
   fs::create_symlink("victim_installer", "setupzar.exe");
   PublishVersion(kOneSecondLater);
-  EXPECT_EQ(Check(), "E");  // no installer published: that download fails
+  EXPECT_EQ(Check(), kFailed);  // no installer published: that download fails
   EXPECT_FALSE(fs::exists(fs::symlink_status("setupzar.exe")));
   fs::create_symlink("victim_installer", "setupzar.exe");
   PublishInstaller("installer");
-  EXPECT_EQ(Check(), "A");
+  EXPECT_EQ(Check(), kDownloaded);
   for (const char* name : {"setupzar.ver", "setupzar.exe"}) EXPECT_FALSE(fs::is_symlink(name)) << name;
   EXPECT_EQ(ReadBytes("setupzar.ver"), ReadBytes(Served(remote_folder_, "setupzar.ver")));
   EXPECT_EQ(ReadBytes("setupzar.exe"), "installer");
@@ -197,7 +199,7 @@ TEST_F(FtpUpdateTest, AnInstallerCutShortOrStalledIsNotKept) {
     SCOPED_TRACE(port);
     ASSERT_FALSE(Env(port).empty()) << "the FTP peer serves no " << port;
     fs::remove("setupzar.ver");
-    EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), Env(port), {}, 2), "E");
+    EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), Env(port), {}, 2), kFailed);
     EXPECT_TRUE(fs::exists("setupzar.ver")) << "the version file should have arrived";
     EXPECT_FALSE(fs::exists("setupzar.exe"));
   }
@@ -205,7 +207,7 @@ TEST_F(FtpUpdateTest, AnInstallerCutShortOrStalledIsNotKept) {
 
 TEST_F(FtpUpdateTest, MissingRemoteFolderShowsInTheDownload) {
   remote_folder_ = "it/no_such_folder";
-  EXPECT_EQ(Check(), "E");
+  EXPECT_EQ(Check(), kFailed);
 }
 
 TEST_F(FtpUpdateTest, VersionFileOfOneLineIsAnError) {
@@ -219,8 +221,8 @@ TEST_F(FtpUpdateTest, OversizedVersionFileFailsTheDownload) {
   const std::string head = "Evidence\r\nzarn05\t5.1.0.0\t" + std::string(kOneSecondLater) + "\r\n";
   struct Case {
     size_t size;
-    const char* result;
-  } cases[] = {{64 * 1024, "A"}, {64 * 1024 + 1, "E"}, {20 * 1024 * 1024, "E"}};
+    InstallerDownload result;
+  } cases[] = {{64 * 1024, kDownloaded}, {64 * 1024 + 1, kFailed}, {20 * 1024 * 1024, kFailed}};
   PublishInstaller("installer");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -230,7 +232,7 @@ TEST_F(FtpUpdateTest, OversizedVersionFileFailsTheDownload) {
     content.resize(c.size, 'x');
     WriteBytes(Served(remote_folder_, "setupzar.ver"), content);
     EXPECT_EQ(Check(), c.result);
-    const bool downloaded = std::string(c.result) == "A";
+    const bool downloaded = c.result == kDownloaded;
     EXPECT_EQ(fs::exists("setupzar.ver"), downloaded);
     EXPECT_EQ(fs::exists("verze.log"), downloaded);
     EXPECT_EQ(fs::exists("setupzar.exe"), downloaded);
@@ -268,7 +270,7 @@ TEST_F(FtpUpdateTest, BinaryBytesInTheStampAreAnErrorAndShowAsQuestionMarksInThe
   std::string binary;
   for (int i = 0; i < 100 * 256; ++i) binary += static_cast<char>(i % 256);
   WriteBytes(Served(remote_folder_, "setupzar.ver"), binary);
-  EXPECT_EQ(Check(), "N");
+  EXPECT_EQ(Check(), kNoNewerBuild);
   EXPECT_EQ(ReadBytes("verze.log"), std::string("Verze programu: ") + kProgramStamp + "\r\nVerze internet: \r\n");
 }
 
@@ -277,9 +279,9 @@ TEST_F(FtpUpdateTest, PasswordStaysOutOfTheReportAndTheDiagnostics) {
   PublishVersion(kProgramStamp);
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
-  const std::string result = Check();
+  const InstallerDownload result = Check();
   const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-  EXPECT_EQ(result, "N");
+  EXPECT_EQ(result, kNoNewerBuild);
   EXPECT_EQ(printed.find("PASS"), std::string::npos) << printed;
   EXPECT_EQ(printed.find(Env("ZARN_FTP_PASSWORD")), std::string::npos) << printed;
   EXPECT_EQ(ReadBytes("verze.log").find(Env("ZARN_FTP_PASSWORD")), std::string::npos);
@@ -288,9 +290,9 @@ TEST_F(FtpUpdateTest, PasswordStaysOutOfTheReportAndTheDiagnostics) {
 TEST_F(FtpUpdateTest, KeepAliveRunsDuringTheStepsAndCanAbandonThem) {
   PublishVersion(kProgramStamp);
   int calls = 0;
-  EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), Env("ZARN_FTP_PORT"), [&] { return ++calls > 0; }), "N");
+  EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), Env("ZARN_FTP_PORT"), [&] { return ++calls > 0; }), kNoNewerBuild);
   EXPECT_GT(calls, 0);
-  EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), Env("ZARN_FTP_PORT"), [] { return false; }), "E");
+  EXPECT_EQ(Check(true, Env("ZARN_FTP_PASSWORD"), Env("ZARN_FTP_PORT"), [] { return false; }), kFailed);
 }
 
 // Everything the window would see, recorded.

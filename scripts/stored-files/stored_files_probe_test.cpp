@@ -1,6 +1,7 @@
 // Stored-files probe: drives the register's windows and SQL builders the same
-// way in either naming of the code (before and after the rename of issue 17)
-// and leaves every file they wrote in $PROBE_OUT. scripts/compare-stored-files
+// way in either naming of the code (before and after the rename of issue 17,
+// and before and after the record store of issue 26 took the place of the
+// script runner) and leaves every file they wrote in $PROBE_OUT. scripts/compare-stored-files
 // copies this file into register/ of both trees as a test program, runs both
 // and compares the folders byte by byte.
 #include <QCheckBox>
@@ -20,7 +21,9 @@
 #include "platform/format_settings.h"
 #include "platform/widgets/test_application.h"
 #include "services/connection.h"
+#if __has_include("services/script_runner.h")
 #include "services/script_runner.h"
+#endif
 
 #if __has_include("register/zarhla.h")  // before the rename
 #include "platform/widgets/message_box.h"
@@ -48,6 +51,7 @@ inline auto SaveLayout = [](auto&&... a) { return UlozRozvrzeni(a...); };
 inline auto SavePrinter = [](auto&&... a) { return UlozNastaveniTisku(a...); };
 inline auto ScriptError = [](auto&&... a) { ZSQLProcessor1Error(a...); };
 inline void SetCentre(Main& w, const char* code) { w.Label1->setText(QString::fromLatin1(code)); }
+#define PROBE_SCRIPT_RUNNER
 }  // namespace zarn
 #else
 #include "platform/widgets/message_box.h"
@@ -60,6 +64,11 @@ inline void SetCentre(Main& w, const char* code) { w.Label1->setText(QString::fr
 #include "register/record_list.h"
 #include "register/record_sql.h"
 #include "register/settings_window.h"
+#if __has_include("register/record_store.h")
+#include "register/fee_record.h"
+#else
+#define PROBE_SCRIPT_RUNNER
+#endif
 namespace zarn {
 using ScriptedBoxes = ScriptedMessageBox;
 using Main = MainWindow;
@@ -67,16 +76,50 @@ using Settings = SettingsWindow;
 using Export = ExportWindow;
 using Column = ListColumn;
 using Layout = ListLayout;
+#ifdef PROBE_SCRIPT_RUNNER
 inline auto InsertSql = [](auto&&... a) { addInsertStatement(a...); };
 inline auto DeleteSql = [](auto&&... a) { addDeleteStatement(a...); };
+inline auto ScriptError = [](auto&&... a) { onScriptError(a...); };
+#endif
 inline auto ListSql = [](auto&&... a) { return listStatement(a...); };
 inline auto SumSql = [] { return applicationSumStatements(); };
 inline auto SaveLayout = [](auto&&... a) { return saveListLayoutFile(a...); };
 inline auto SavePrinter = [](auto&&... a) { return savePrinterSettings(a...); };
-inline auto ScriptError = [](auto&&... a) { onScriptError(a...); };
 inline void SetCentre(Main& w, const char* code) { w.centreCodeLabel->setText(QString::fromLatin1(code)); }
 }  // namespace zarn
 #endif
+
+namespace zarn {
+// The lines of a new record's save, of an edit's save (the buffer's id is the
+// replaced row) and of "Zrušit", appended to `sql`; and zarn.err after the
+// edit's insert was refused, in the form's way of the code at hand.
+#ifdef PROBE_SCRIPT_RUNNER
+inline void SaveSql(const TDataSet& buffer, const std::string& identifier, std::vector<std::string>& sql) {
+  InsertSql(buffer, identifier, sql);
+  DeleteSql(buffer.FieldByName("id").AsString(), sql);
+  InsertSql(buffer, identifier, sql);
+  DeleteSql(buffer.FieldByName("id").AsString(), sql);
+  sql.push_back("COMMIT;");
+}
+inline void LogRefused(const std::vector<std::string>& script) {
+  TServerConnection connection;
+  TScriptRunner runner(connection);
+  runner.Lines() = script;
+  ScriptError(runner, 2, EServerError(1064, "You have an error"), connection, nullptr, [] {});
+}
+#else
+inline void SaveSql(const TDataSet& buffer, const std::string& identifier, std::vector<std::string>& sql) {
+  const FeeRecord record = feeRecordFrom(buffer);
+  for (const RecordScript& script :
+       {insertScript(record, identifier), replaceScript(record, identifier), removeScript(record.id)}) {
+    for (const std::string& line : scriptLines(script)) sql.push_back(line);
+  }
+}
+inline void LogRefused(const std::vector<std::string>& script) {
+  appendToErrorLog(errorLogBlock(Now(), 2, "You have an error", script));
+}
+#endif
+}  // namespace zarn
 
 namespace zarn {
 namespace {
@@ -148,18 +191,19 @@ TEST(StoredFilesProbe, WritesTheStoredFiles) {
   buffer.FieldByName("zadatel").SetAsString("O'Neil\\");
   buffer.FieldByName("porizeno").SetAsDateTime(EncodeDate(2006, 3, 5));
   buffer.FieldByName("suma").SetAsFloat(12.5);
+  buffer.FieldByName("mnozstvi").SetAsFloat(0);
+  buffer.FieldByName("poplatek").SetAsString("-3,25");
+  buffer.FieldByName("id").SetAsInteger(42);
   std::vector<std::string> sql;
-  InsertSql(buffer, "0101060305120000", sql);
-  DeleteSql("42", sql);
+  SaveSql(buffer, "0101060305120000", sql);
   for (const std::string& line : ListSql(" and rok = '2006'", " order by zadatel")) sql.push_back(line);
   for (const std::string& line : SumSql()) sql.push_back(line);
   WriteLines("sql.txt", sql);
 
-  // zarn.err after a refused statement (twice: the second appends).
-  TServerConnection connection;
-  TScriptRunner runner(connection);
-  runner.Lines() = {"delete from zarnzada where id = 42;", "insert into zarnzada (zadatel) values ('x');"};
-  for (int i = 0; i < 2; ++i) ScriptError(runner, 1, EServerError(1064, "You have an error"), connection, nullptr, [] {});
+  // zarn.err after a refused statement (twice: the second appends), with
+  // the script of the edit above.
+  const std::vector<std::string> edit(sql.begin() + 31, sql.begin() + 31 + 34);
+  for (int i = 0; i < 2; ++i) LogRefused(edit);
 }
 
 }  // namespace
