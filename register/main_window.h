@@ -8,7 +8,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <memory>
 #include <string>
 
 #include "register/register_session.h"
@@ -26,7 +25,6 @@ class TField;
 class TDataSetModel;
 class FormStorage;
 class RecordForm;
-class RecordFormHost;
 class SidePanel;
 class Splitter;
 class SplashScreen;
@@ -147,6 +145,7 @@ class MainWindow : public QMainWindow {
   void buildListMenu();
   void connectListGrid();
   void connectSession();
+  void connectRecordForm();
   // Keeps the grid's layout before the list reloads; shows the reloaded list
   // in that layout with its totals and caption.
   void keepListLayout();
@@ -158,7 +157,6 @@ class MainWindow : public QMainWindow {
   void showError(const std::string& message);
 
   RegisterSession session_;
-  std::unique_ptr<RecordFormHost> host_;
   bool shown_once_ = false;
 };
 

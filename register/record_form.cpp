@@ -23,8 +23,8 @@
 #include "register/number_validator.h"
 #include "register/record_dates.h"
 #include "register/record_field_link.h"
-#include "register/record_form_host.h"
 #include "register/record_sql.h"
+#include "register/register_session.h"
 #include "register/stored_names.h"
 #include "services/kopiruj_zaznam.h"
 #include "services/server_query.h"
@@ -72,8 +72,9 @@ struct RecordGoneElsewhere {};
 
 }  // namespace
 
-RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
-    : QWidget(parent), scriptRunner(host.connection()), host_(host) {
+RecordForm::RecordForm(RegisterSession& session, SidePanel& partner_panel, SidePanel& price_list_panel,
+                       QWidget* parent)
+    : QWidget(parent), scriptRunner(session.connection()), session_(session), partnerPanel_(partner_panel) {
   setObjectName(QStringLiteral("recordForm"));
   tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("tabs"));
@@ -103,18 +104,18 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
   layout->addWidget(tabs, 1);
   layout->addLayout(buttons);
 
-  partnerPicker = makePartnerPicker(host.partnerPanel(), host.partnerList());
-  priceListPicker = makePriceListPicker(host.priceListPanel(), host.priceList());
+  partnerPicker = makePartnerPicker(partner_panel, session.partnerList());
+  priceListPicker = makePriceListPicker(price_list_panel, session.priceList());
   partnerPicker->target = &recordBuffer;
   priceListPicker->target = &recordBuffer;
   partnerPicker->afterTake = [this] { contractEdit->setFocus(); };
   priceListPicker->afterTake = [this] { quantityEdit->setFocus(); };
   for (CodeListPicker* selection_only : {partnerPicker.data(), priceListPicker.data()}) {
-    selection_only->openSearch = [this](TDataSet& dataset, TField& column) { host_.openSearch(dataset, column); };
+    selection_only->openSearch = [this](TDataSet& dataset, TField& column) { emit searchWanted(dataset, column); };
   }
 
   scriptRunner.OnError = [this](TScriptRunner& runner, int index, const EServerError& error) {
-    onScriptError(runner, index, error, host_.connection(), this, [this] { host_.endProgram(); });
+    onScriptError(runner, index, error, session_.connection(), this, [this] { emit endWanted(); });
   };
   scriptRunner.OnStatementDone = [](int, const std::string& statement, uint64_t rows) {
     if (rows == 0 && isRecordDelete(statement)) throw RecordGoneElsewhere{};
@@ -274,12 +275,12 @@ QWidget* RecordForm::buildAmountsGroup() {
 void RecordForm::newRecord() {
   WaitCursor wait;
   mode = "N";
-  prepareBuffer(host_.selectedId());
+  prepareBuffer(session_.selectedId());
   openRecord();
 }
 
 void RecordForm::editSelected() {
-  const std::optional<std::string> id = host_.selectedId();
+  const std::optional<std::string> id = session_.selectedId();
   if (!id) return;
   WaitCursor wait;
   mode = "O";
@@ -288,7 +289,10 @@ void RecordForm::editSelected() {
 }
 
 void RecordForm::prepareBuffer(const std::optional<std::string>& id) {
-  TServerQuery& query = host_.workQuery();
+  // The record is read before any script runs, so the connection is opened
+  // here when needed.
+  session_.ensureConnected();
+  TServerQuery& query = session_.workQuery();
   recordBuffer.Close();
   query.Close();
   query.Clear();
@@ -300,7 +304,7 @@ void RecordForm::prepareBuffer(const std::optional<std::string>& id) {
     query.Close();
     throw EDatabaseError(Utf8ToWin1250("Záznam ") + *id + Utf8ToWin1250(" již není na serveru."));
   }
-  recordBuffer.SetDatabase(&host_.dataFolderDatabase());
+  recordBuffer.SetDatabase(&session_.dataFolderDatabase());
   recordBuffer.SetTableName(kBuffer);
   recordBuffer.SetCodePage(ascii_ANSI);
   recordBuffer.SetExclusive(true);
@@ -323,8 +327,8 @@ void RecordForm::openRecord() {
   } else {
     ShowApplicationError(this, Utf8ToWin1250("Seznam období obdobi.dtx nelze přečíst; období lze jen napsat."));
   }
-  host_.showRecordState();
-  host_.partnerPanel().setVisible(true);
+  emit opened();
+  partnerPanel_.setVisible(true);
   recordBuffer.Edit();
   for (RecordFieldLink* link : fieldLinks_) link->load();
   applicantEdit->setFocus();
@@ -338,7 +342,7 @@ void RecordForm::applicantLeft() {
   const std::string applicant = recordBuffer.FieldByName("zadatel").AsString();
   if (applicant.empty()) return;
   // The partner list is closed when adresar.dbf could not be opened at start.
-  TDsMemTable& partners = host_.partnerList();
+  TDsMemTable& partners = session_.partnerList();
   if (partners.Active() && partners.Locate("zadatel", Variant(applicant), 0)) {
     partnerPicker->take();
     return;
@@ -396,7 +400,7 @@ void RecordForm::save() {
   if (ask("Zapsat provedené změny?") == mrNo) return;
   scriptRunner.Lines().clear();
   try {
-    EnsureConnected(host_.connection());
+    EnsureConnected(session_.connection());
   } catch (const EServerError& error) {
     keepForm(unreachableText("záznam nebyl zapsán. Hodnoty zůstávají ve formuláři, zapište je znovu, až bude "
                              "server dostupný.",
@@ -423,7 +427,7 @@ void RecordForm::save() {
     }
   } catch (const RecordGoneElsewhere&) {
     keepForm(recordGoneText());
-    host_.reloadList();
+    session_.reloadList();
     return;
   }
   back();
@@ -461,7 +465,7 @@ void RecordForm::replaceEdited() {
 }
 
 void RecordForm::writeRecord() {
-  addInsertStatement(recordBuffer, recordIdentifier(host_.workstationNumber(), Now()), scriptRunner.Lines());
+  addInsertStatement(recordBuffer, recordIdentifier(session_.workstationNumber(), Now()), scriptRunner.Lines());
   scriptRunner.Execute();
 }
 
@@ -471,8 +475,8 @@ void RecordForm::back() {
   recordBuffer.Close();
   // The list state comes first, so that a list that fails to load does not
   // leave the form open over a closed buffer.
-  host_.showListState();
-  host_.reloadList();
+  emit closed();
+  session_.reloadList();
 }
 
 void RecordForm::clearText() {

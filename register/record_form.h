@@ -1,9 +1,10 @@
 // RecordForm: the register's record form, shown under the record list. It
-// edits one licence-fee record in the one-record buffer zarnzada.dbf, which
-// is made anew from the server row each time the form opens, fills the
-// applicant from the partner list and the crop data from the price list, and
-// saves through a script of statements: a new record is one insert, an edited
-// one is the delete of its row and the insert of the new one.
+// edits one licence-fee record of the session in the one-record buffer
+// zarnzada.dbf, which is made anew from the server row each time the form
+// opens, fills the applicant from the partner list and the crop data from the
+// price list, and saves through a script of statements: a new record is one
+// insert, an edited one is the delete of its row and the insert of the new
+// one. It tells the window what happened by its signals.
 #pragma once
 
 #include <QPointer>
@@ -26,13 +27,19 @@ namespace zarn {
 
 class DateEdit;
 class RecordFieldLink;
-class RecordFormHost;
+class RegisterSession;
+class SidePanel;
+class TDataSet;
+class TField;
 
 class RecordForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit RecordForm(RecordFormHost& host, QWidget* parent = nullptr);
+  // The form's pickers go into the content areas of `partner_panel`
+  // ("Adresář partnerů", right) and `price_list_panel` (left).
+  RecordForm(RegisterSession& session, SidePanel& partner_panel, SidePanel& price_list_panel,
+             QWidget* parent = nullptr);
   ~RecordForm() override;
 
   // "N" while a new record is open, "O" while an existing one is.
@@ -99,6 +106,17 @@ class RecordForm : public QWidget {
   QPointer<CodeListPicker> partnerPicker;
   QPointer<CodeListPicker> priceListPicker;
 
+ signals:
+  // A record was opened: the window shows the record state.
+  void opened();
+  // The record was closed ("Zpět", after a save or a delete): the window
+  // shows the list state.
+  void closed();
+  // The search dialog ("Hledat") over a code list, at `column`.
+  void searchWanted(TDataSet& dataset, TField& column);
+  // A save or delete script failed and was logged: the program ends.
+  void endWanted();
+
  private:
   QWidget* buildApplicantGroup();
   QWidget* buildCropGroup();
@@ -124,7 +142,8 @@ class RecordForm : public QWidget {
   // the outcome, then the error's message.
   static std::string lockConflictText(const char* utf8_outcome, const EServerError& error);
 
-  RecordFormHost& host_;
+  RegisterSession& session_;
+  SidePanel& partnerPanel_;
   std::vector<RecordFieldLink*> fieldLinks_;
 };
 
