@@ -233,6 +233,7 @@ QWidget* MainWindow::buildControlPanel() {
   first_row->addStretch();
   first_row->addWidget(centreCodeLabel);
   secondButtonRow = new QWidget(controlPanel);
+  secondButtonRow->setObjectName(QStringLiteral("secondButtonRow"));
   auto* second_row = new QHBoxLayout(secondButtonRow);
   second_row->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < kSecondRowButtons; ++i) {
@@ -283,6 +284,7 @@ void MainWindow::afterShow() { session_.runStartup(StartupPart::AfterShow); }
 
 void MainWindow::showSplash() {
   splash = new SplashScreen(this);
+  splash->setObjectName(QStringLiteral("splash"));
   splash->Bitmap = SplashPicture();
   splash->Text1 = "Evidence";
   splash->Text2 = Utf8ToWin1250(" licenčních poplatků");

@@ -105,7 +105,9 @@ RecordForm::RecordForm(RegisterSession& session, SidePanel& partner_panel, SideP
   layout->addLayout(buttons);
 
   partnerPicker = makePartnerPicker(partner_panel, session.partnerList());
+  partnerPicker->setObjectName(QStringLiteral("partnerPicker"));
   priceListPicker = makePriceListPicker(price_list_panel, session.priceList());
+  priceListPicker->setObjectName(QStringLiteral("priceListPicker"));
   partnerPicker->target = &recordBuffer;
   priceListPicker->target = &recordBuffer;
   partnerPicker->afterTake = [this] { contractEdit->setFocus(); };

@@ -37,7 +37,9 @@ class RecordForm : public QWidget {
 
  public:
   // The form's pickers go into the content areas of `partner_panel`
-  // ("Adresář partnerů", right) and `price_list_panel` (left).
+  // ("Adresář partnerů", right) and `price_list_panel` (left). Every control
+  // has an object name by its role ("noteEdit", "saveButton",
+  // "partnerPicker"), by which tests find it.
   RecordForm(RegisterSession& session, SidePanel& partner_panel, SidePanel& price_list_panel,
              QWidget* parent = nullptr);
   ~RecordForm() override;
@@ -70,41 +72,6 @@ class RecordForm : public QWidget {
   void back();          // "Zpět"
   void clearText();     // "Smazat text"
   void deleteRecord();  // "Zrušit"
-
-  QTabWidget* tabs;
-  QWidget* basicTab;  // "  Základní údaje  "
-  QLineEdit* applicantEdit;
-  QPushButton* pickApplicantButton;
-  QLineEdit* icoEdit;
-  QLineEdit* companyNameEdit;
-  QLineEdit* partnerCodeEdit;
-  QLineEdit* contractEdit;
-  QLineEdit* yearEdit;
-  QComboBox* periodCombo;
-  DateEdit* entryDateEdit;  // "Datum"
-  QLineEdit* lotEdit;
-  QLineEdit* nomenclatureEdit;
-  QPushButton* pickNomenclatureButton;
-  QLineEdit* seedNameEdit;
-  QLineEdit* cropEdit;
-  QLineEdit* cropNameEdit;
-  QLineEdit* varietyEdit;
-  QLineEdit* varietyNameEdit;
-  QLineEdit* gradeEdit;
-  QLineEdit* quantityEdit;  // "Množství"
-  QLineEdit* unitEdit;
-  QLineEdit* feeEdit;
-  QLineEdit* sumEdit;
-  QLineEdit* noteEdit;
-  QLineEdit* invoiceEdit;
-  DateEdit* paymentDateEdit;  // "Zaplacena"
-  QPushButton* saveButton;
-  QPushButton* backButton;
-  QPushButton* clearTextButton;
-  QPushButton* deleteButton;
-  // The contents of the partner and price-list panels; the panels own them.
-  QPointer<CodeListPicker> partnerPicker;
-  QPointer<CodeListPicker> priceListPicker;
 
  signals:
   // A record was opened: the window shows the record state.
@@ -145,6 +112,41 @@ class RecordForm : public QWidget {
   RegisterSession& session_;
   SidePanel& partnerPanel_;
   std::vector<RecordFieldLink*> fieldLinks_;
+
+  QTabWidget* tabs;
+  QWidget* basicTab;  // "  Základní údaje  "
+  QLineEdit* applicantEdit;
+  QPushButton* pickApplicantButton;
+  QLineEdit* icoEdit;
+  QLineEdit* companyNameEdit;
+  QLineEdit* partnerCodeEdit;
+  QLineEdit* contractEdit;
+  QLineEdit* yearEdit;
+  QComboBox* periodCombo;
+  DateEdit* entryDateEdit;  // "Datum"
+  QLineEdit* lotEdit;
+  QLineEdit* nomenclatureEdit;
+  QPushButton* pickNomenclatureButton;
+  QLineEdit* seedNameEdit;
+  QLineEdit* cropEdit;
+  QLineEdit* cropNameEdit;
+  QLineEdit* varietyEdit;
+  QLineEdit* varietyNameEdit;
+  QLineEdit* gradeEdit;
+  QLineEdit* quantityEdit;  // "Množství"
+  QLineEdit* unitEdit;
+  QLineEdit* feeEdit;
+  QLineEdit* sumEdit;
+  QLineEdit* noteEdit;
+  QLineEdit* invoiceEdit;
+  DateEdit* paymentDateEdit;  // "Zaplacena"
+  QPushButton* saveButton;
+  QPushButton* backButton;
+  QPushButton* clearTextButton;
+  QPushButton* deleteButton;
+  // The contents of the partner and price-list panels; the panels own them.
+  QPointer<CodeListPicker> partnerPicker;
+  QPointer<CodeListPicker> priceListPicker;
 };
 
 }  // namespace zarn

@@ -30,6 +30,7 @@
 #include "register/error_log.h"
 #include "register/record_sql.h"
 #include "register/register_session.h"
+#include "register/widget_testing.h"
 #include "services/server_query.h"
 #include "services/testing_folder.h"
 #include "tests/server_test_support.h"
@@ -38,6 +39,7 @@
 namespace zarn {
 namespace {
 
+using testing::Child;
 using testing::W;
 
 // The two code lists as the pickers take them: two partners and one crop.
@@ -143,6 +145,14 @@ class RecordFormTest : public testing::ServerTest {
 
   TServerConnection& FormConnection() { return session_->connection(); }
 
+  // The form's controls by their object names.
+  QLineEdit* Edit(const char* name) { return Child<QLineEdit>(*form_, name); }
+  DateEdit* DateField(const char* name) { return Child<DateEdit>(*form_, name); }
+  QPushButton* Button(const char* name) { return Child<QPushButton>(*form_, name); }
+  QComboBox* Periods() { return Child<QComboBox>(*form_, "periodCombo"); }
+  CodeListPicker* PartnerPicker() { return Child<CodeListPicker>(*partner_panel_, "partnerPicker"); }
+  CodeListPicker* PriceListPicker() { return Child<CodeListPicker>(*price_panel_, "priceListPicker"); }
+
   // Inserts a record straight into the server table; returns its id.
   std::string Insert(const std::string& applicant, const std::string& note_text) {
     db_.Execute(
@@ -221,10 +231,10 @@ TEST_F(RecordFormTest, NewRecordIsACopyOfTheSelectedOneWithTodayAndANewIdentifie
   form_->newRecord();
   EXPECT_EQ(form_->mode, "N");
   EXPECT_EQ(told_.opened, 1);
-  EXPECT_EQ(form_->applicantEdit->text(), "0123");
-  EXPECT_EQ(form_->entryDateEdit->Date(), Date());
-  EXPECT_EQ(form_->periodCombo->count(), 6);
-  EXPECT_EQ(QApplication::focusWidget(), form_->applicantEdit);
+  EXPECT_EQ(Edit("applicantEdit")->text(), "0123");
+  EXPECT_EQ(DateField("entryDateEdit")->Date(), Date());
+  EXPECT_EQ(Periods()->count(), 6);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("applicantEdit"));
   EXPECT_TRUE(std::filesystem::exists("data/zarnzada.dbf"));
 
   ScriptedMessageBox answers({mrOk});
@@ -253,8 +263,8 @@ TEST_F(RecordFormTest, EmptyListGivesABlankNewRecordAndNothingToEdit) {
   EXPECT_FALSE(form_->recordBuffer.Active());
 
   form_->newRecord();
-  EXPECT_EQ(form_->applicantEdit->text(), "");
-  EXPECT_EQ(form_->entryDateEdit->Date(), Date());
+  EXPECT_EQ(Edit("applicantEdit")->text(), "");
+  EXPECT_EQ(DateField("entryDateEdit")->Date(), Date());
 }
 
 TEST_F(RecordFormTest, MissingPeriodListIsReportedAndPeriodsCanStillBeTyped) {
@@ -266,10 +276,10 @@ TEST_F(RecordFormTest, MissingPeriodListIsReportedAndPeriodsCanStillBeTyped) {
   EXPECT_EQ(answers.Shown()[0].text, W("Seznam období obdobi.dtx nelze přečíst; období lze jen napsat."));
   EXPECT_EQ(told_.opened, 1);
   EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
-  EXPECT_EQ(form_->periodCombo->count(), 0);
-  form_->periodCombo->setFocus();
-  form_->periodCombo->setEditText("9  jiné");
-  form_->invoiceEdit->setFocus();
+  EXPECT_EQ(Periods()->count(), 0);
+  Periods()->setFocus();
+  Periods()->setEditText("9  jiné");
+  Edit("invoiceEdit")->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(Field("obdobi"), "9  jin" + W("é"));
 }
@@ -280,14 +290,14 @@ TEST_F(RecordFormTest, EditedRecordComesBackUnderANewIdWithTextsStoredExactly) {
   Select(old_id);
   form_->editSelected();
   EXPECT_EQ(form_->mode, "O");
-  EXPECT_EQ(form_->entryDateEdit->Date(), EncodeDate(2005, 6, 1));  // the date of entry stays
-  TypeAndLeave(form_->noteEdit, "O'Neil", form_->invoiceEdit);
-  TypeAndLeave(form_->invoiceEdit, "F\\", form_->noteEdit);
+  EXPECT_EQ(DateField("entryDateEdit")->Date(), EncodeDate(2005, 6, 1));  // the date of entry stays
+  TypeAndLeave(Edit("noteEdit"), "O'Neil", Edit("invoiceEdit"));
+  TypeAndLeave(Edit("invoiceEdit"), "F\\", Edit("noteEdit"));
 
   ScriptedMessageBox answers({mrNo, mrOk});
   form_->save();  // "Zpět": the form stays with what was typed
   EXPECT_EQ(told_.closed, 0);
-  EXPECT_EQ(form_->noteEdit->text(), "O'Neil");
+  EXPECT_EQ(Edit("noteEdit")->text(), "O'Neil");
   EXPECT_EQ(Rows().size(), 2u);
   form_->save();
 
@@ -310,10 +320,10 @@ TEST_F(RecordFormTest, DatesBeforeTheElevenththOfNovember1999BecomeNoDate) {
                {"", EncodeDate(1900, 1, 1)},
                {"5.3.2006", EncodeDate(2006, 3, 5)}};
   for (const auto& c : cases) {
-    for (DateEdit* date : {form_->entryDateEdit, form_->paymentDateEdit}) {
+    for (DateEdit* date : {DateField("entryDateEdit"), DateField("paymentDateEdit")}) {
       date->Edit()->setFocus();
       date->Edit()->setText(QString::fromLatin1(c.typed));
-      form_->invoiceEdit->setFocus();
+      Edit("invoiceEdit")->setFocus();
       QApplication::processEvents();
       EXPECT_EQ(date->Date(), c.stored) << c.typed;
     }
@@ -324,34 +334,34 @@ TEST_F(RecordFormTest, DatesBeforeTheElevenththOfNovember1999BecomeNoDate) {
 
 TEST_F(RecordFormTest, LeavingQuantityOrFeeComputesTheSum) {
   form_->newRecord();
-  TypeAndLeave(form_->quantityEdit, "2,5", form_->feeEdit);
+  TypeAndLeave(Edit("quantityEdit"), "2,5", Edit("feeEdit"));
   EXPECT_EQ(form_->recordBuffer.FieldByName("suma").AsFloat(), 0);  // no fee yet
-  TypeAndLeave(form_->feeEdit, "100", form_->noteEdit);
+  TypeAndLeave(Edit("feeEdit"), "100", Edit("noteEdit"));
   EXPECT_EQ(form_->recordBuffer.FieldByName("suma").AsFloat(), 250);
-  EXPECT_EQ(form_->sumEdit->text(), "250");
-  TypeAndLeave(form_->quantityEdit, "0,3", form_->noteEdit);
-  EXPECT_EQ(form_->sumEdit->text(), "30");
+  EXPECT_EQ(Edit("sumEdit")->text(), "250");
+  TypeAndLeave(Edit("quantityEdit"), "0,3", Edit("noteEdit"));
+  EXPECT_EQ(Edit("sumEdit")->text(), "30");
 }
 
 TEST_F(RecordFormTest, ApplicantCodeIsLookedUpInThePartnerList) {
   form_->newRecord();
   ScriptedMessageBox answers({mrOk});
-  TypeAndLeave(form_->applicantEdit, "9999", form_->icoEdit);
+  TypeAndLeave(Edit("applicantEdit"), "9999", Edit("icoEdit"));
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_EQ(answers.Shown()[0].text, "Kod " + W("žadatele") + " 9999 nenalezen!");
   EXPECT_EQ(answers.Shown()[0].icon, MessageIcon::Warning);
   EXPECT_EQ(Field("zadatel"), "9999");
-  EXPECT_EQ(QApplication::focusWidget(), form_->icoEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("icoEdit"));
 
-  TypeAndLeave(form_->applicantEdit, "0200", form_->icoEdit);
+  TypeAndLeave(Edit("applicantEdit"), "0200", Edit("icoEdit"));
   EXPECT_EQ(Field("ico"), "87654321");
   EXPECT_EQ(Field("nazevpodni"), "Agro s.r.o.");
   EXPECT_EQ(Field("kodpar"), "P0200");
-  EXPECT_EQ(QApplication::focusWidget(), form_->contractEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("contractEdit"));
 
   // On the way to "Zpět" or to "<" nothing is looked up.
-  for (QWidget* next : {static_cast<QWidget*>(form_->backButton), static_cast<QWidget*>(form_->pickApplicantButton)}) {
-    TypeAndLeave(form_->applicantEdit, "8888", next);
+  for (QWidget* next : {Button("backButton"), Button("pickApplicantButton")}) {
+    TypeAndLeave(Edit("applicantEdit"), "8888", next);
   }
   EXPECT_EQ(answers.Shown().size(), 1u);
 }
@@ -363,12 +373,12 @@ TEST_F(RecordFormTest, EnterMovesOnAsTabDoesAndLooksTheApplicantUp) {
     QApplication::sendEvent(widget, &press);
     QApplication::processEvents();
   };
-  form_->applicantEdit->setText("0200");
-  enter(form_->applicantEdit);
+  Edit("applicantEdit")->setText("0200");
+  enter(Edit("applicantEdit"));
   EXPECT_EQ(Field("ico"), "87654321");
-  EXPECT_EQ(QApplication::focusWidget(), form_->contractEdit);
-  enter(form_->contractEdit);
-  EXPECT_EQ(QApplication::focusWidget(), form_->yearEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("contractEdit"));
+  enter(Edit("contractEdit"));
+  EXPECT_EQ(QApplication::focusWidget(), Edit("yearEdit"));
 }
 
 TEST_F(RecordFormTest, PickersCopyExactlyTheirFieldsAsText) {
@@ -377,22 +387,22 @@ TEST_F(RecordFormTest, PickersCopyExactlyTheirFieldsAsText) {
   EXPECT_EQ(partner_panel_->PopWidth(), 900);
   EXPECT_TRUE(partner_panel_->Popped());
   EXPECT_TRUE(partner_panel_->StayOn());
-  form_->partnerPicker->titleClicked(form_->partnerPicker->grid()->model()->columnCount() - 1);  // "Kod partnera"
+  PartnerPicker()->titleClicked(PartnerPicker()->grid()->model()->columnCount() - 1);  // "Kod partnera"
   EXPECT_EQ(told_.searched, std::vector<std::string>{"kodpar"});
   session_->partnerList().Locate("zadatel", Variant("0123"), 0);
-  form_->partnerPicker->take();
+  PartnerPicker()->take();
   EXPECT_FALSE(partner_panel_->StayOn());
   EXPECT_FALSE(partner_panel_->Popped());
   EXPECT_EQ(Field("zadatel"), "0123");
   EXPECT_EQ(Field("ico"), "12345678");
   EXPECT_EQ(Field("nazevpodni"), W("Osiva Žatec a.s."));
   EXPECT_EQ(Field("kodpar"), "P0123");
-  EXPECT_EQ(QApplication::focusWidget(), form_->contractEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("contractEdit"));
 
-  TypeAndLeave(form_->feeEdit, "7", form_->noteEdit);
+  TypeAndLeave(Edit("feeEdit"), "7", Edit("noteEdit"));
   form_->pickNomenclature();
   EXPECT_TRUE(price_panel_->StayOn());
-  form_->priceListPicker->take();
+  PriceListPicker()->take();
   EXPECT_EQ(Field("nomenkla"), "N200");
   EXPECT_EQ(Field("nazevosiva"), W("Ječmen jarní"));
   EXPECT_EQ(Field("mj"), "t");
@@ -402,7 +412,7 @@ TEST_F(RecordFormTest, PickersCopyExactlyTheirFieldsAsText) {
   EXPECT_EQ(Field("naz_dru"), W("ječmen"));
   EXPECT_EQ(Field("naz_odru"), "Bojos");
   EXPECT_EQ(Field("poplatek"), "7");  // the fee is never taken from the price list
-  EXPECT_EQ(QApplication::focusWidget(), form_->quantityEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("quantityEdit"));
 }
 
 TEST_F(RecordFormTest, ZrusitDeletesTheOpenedRecordByIdOnly) {
@@ -436,12 +446,12 @@ TEST_F(RecordFormTest, ClearedEditStillReplacesItsRecord) {
   form_->editSelected();
   ScriptedMessageBox answers({mrOk, mrOk});
   form_->clearText();
-  EXPECT_EQ(form_->applicantEdit->text(), "");
-  EXPECT_EQ(form_->noteEdit->text(), "");
-  EXPECT_EQ(form_->entryDateEdit->Date(), Date());
-  EXPECT_EQ(form_->paymentDateEdit->Date(), EncodeDate(1900, 1, 1));
-  EXPECT_EQ(QApplication::focusWidget(), form_->icoEdit);
-  TypeAndLeave(form_->applicantEdit, "0200", form_->icoEdit);
+  EXPECT_EQ(Edit("applicantEdit")->text(), "");
+  EXPECT_EQ(Edit("noteEdit")->text(), "");
+  EXPECT_EQ(DateField("entryDateEdit")->Date(), Date());
+  EXPECT_EQ(DateField("paymentDateEdit")->Date(), EncodeDate(1900, 1, 1));
+  EXPECT_EQ(QApplication::focusWidget(), Edit("icoEdit"));
+  TypeAndLeave(Edit("applicantEdit"), "0200", Edit("icoEdit"));
   form_->save();
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
@@ -486,7 +496,7 @@ TEST_F(RecordFormTest, SessionLostBetweenDeleteAndInsertLosesNothing) {
   const std::string id = Insert("0123", "old");
   Select(id);
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "new", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "new", Edit("invoiceEdit"));
 
   // The gap above the last id: the new row's insert waits on it, the delete
   // of the old row does not.
@@ -521,7 +531,7 @@ TEST_F(RecordFormTest, SessionLostBetweenDeleteAndInsertLosesNothing) {
   EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
   EXPECT_EQ(told_.ends, 0);
   EXPECT_EQ(told_.closed, 0);
-  EXPECT_EQ(form_->noteEdit->text(), "new");
+  EXPECT_EQ(Edit("noteEdit")->text(), "new");
   EnsureConnected(db_);
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
@@ -534,7 +544,7 @@ TEST_F(RecordFormTest, SessionDroppedBeforeSaveReconnectsAndSaves) {
   const std::string id = Insert("0123", "old");
   Select(id);
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "new", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "new", Edit("invoiceEdit"));
   Workstation()->Execute("KILL " + std::to_string(FormConnection().ServerThreadId()));
 
   ScriptedMessageBox answers({mrOk});
@@ -560,8 +570,8 @@ TEST_F(RecordFormTest, UnreachableServerKeepsTheFormAndEveryTypedValue) {
       form_->editSelected();
     else
       form_->newRecord();
-    TypeAndLeave(form_->noteEdit, std::string("typed ") + mode, form_->invoiceEdit);
-    TypeAndLeave(form_->invoiceEdit, "F1", form_->noteEdit);
+    TypeAndLeave(Edit("noteEdit"), std::string("typed ") + mode, Edit("invoiceEdit"));
+    TypeAndLeave(Edit("invoiceEdit"), "F1", Edit("noteEdit"));
     FormConnection().Disconnect();
     FormConnection().Settings().Port = testing::kDeadPort;
 
@@ -572,8 +582,8 @@ TEST_F(RecordFormTest, UnreachableServerKeepsTheFormAndEveryTypedValue) {
     EXPECT_EQ(answers.Shown()[1].icon, MessageIcon::Warning);
     EXPECT_EQ(told_.ends, 0);
     EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
-    EXPECT_EQ(form_->noteEdit->text(), QString("typed ") + mode);
-    EXPECT_EQ(form_->invoiceEdit->text(), "F1");
+    EXPECT_EQ(Edit("noteEdit")->text(), QString("typed ") + mode);
+    EXPECT_EQ(Edit("invoiceEdit")->text(), "F1");
     EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
     const int list_states = told_.closed;
 
@@ -594,7 +604,7 @@ TEST_F(RecordFormTest, EditOfARecordChangedElsewhereWritesNothing) {
   const std::string id = Insert("0123", "old");
   Select(id);
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "mine", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "mine", Edit("invoiceEdit"));
   Workstation()->Execute("update zarnzada set id = id + 100, poznamka = 'theirs' where id = " + id);
 
   ScriptedMessageBox answers({mrOk, mrOk, mrOk, mrOk});
@@ -605,7 +615,7 @@ TEST_F(RecordFormTest, EditOfARecordChangedElsewhereWritesNothing) {
   EXPECT_EQ(told_.reloads, 1);
   EXPECT_EQ(told_.closed, 0);
   EXPECT_EQ(told_.ends, 0);
-  EXPECT_EQ(form_->noteEdit->text(), "mine");
+  EXPECT_EQ(Edit("noteEdit")->text(), "mine");
   EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
   std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
@@ -636,7 +646,7 @@ TEST_F(RecordFormTest, ServerRestartedOrStoppedWhileARecordIsOpen) {
 
   Select(Insert("0123", "old"));
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "after restart", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "after restart", Edit("invoiceEdit"));
   restart("stop");
   restart("start");
   ScriptedMessageBox answers({mrOk, mrOk, mrOk, mrOk});
@@ -648,13 +658,13 @@ TEST_F(RecordFormTest, ServerRestartedOrStoppedWhileARecordIsOpen) {
 
   Select(rows[0].substr(0, rows[0].find('|')));
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "while stopped", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "while stopped", Edit("invoiceEdit"));
   restart("stop");
   form_->save();
   ASSERT_EQ(answers.Shown().size(), 3u);
   EXPECT_EQ(answers.Shown()[2].text.rfind(W("Server není dostupný, záznam nebyl zapsán."), 0), 0u);
   EXPECT_EQ(told_.closed, 1);
-  EXPECT_EQ(form_->noteEdit->text(), "while stopped");
+  EXPECT_EQ(Edit("noteEdit")->text(), "while stopped");
   restart("start");
   EnsureConnected(db_);
   EXPECT_EQ(Rows(), rows);  // nothing half-written
@@ -694,7 +704,7 @@ TEST_F(RecordFormTest, OnlyAStatementTheServerRefusesIsLoggedAndEndsTheProgram) 
     const std::string id = Insert("0123", "old");
     Select(id);
     form_->editSelected();
-    TypeAndLeave(form_->noteEdit, "typed", form_->invoiceEdit);
+    TypeAndLeave(Edit("noteEdit"), "typed", Edit("invoiceEdit"));
     const std::vector<std::string> before = Rows();
     db_.Execute(std::string("create trigger failing before ") + c.trigger_on +
                 " on zarnzada for each row signal sqlstate 'HY000' set mysql_errno = " + std::to_string(c.code) +
@@ -720,7 +730,7 @@ TEST_F(RecordFormTest, OnlyAStatementTheServerRefusesIsLoggedAndEndsTheProgram) 
     EXPECT_EQ(std::filesystem::exists(kErrorLogFile), refused) << what;
     EXPECT_EQ(told_.ends, ends + (refused ? 1 : 0)) << what;
     if (refused) continue;
-    EXPECT_EQ(form_->noteEdit->text(), "typed") << what;
+    EXPECT_EQ(Edit("noteEdit")->text(), "typed") << what;
     EXPECT_EQ(form_->recordBuffer.State(), dsEdit) << what;
     ScriptedMessageBox again({mrOk, mrOk});
     if (std::string(c.trigger_on) == "DELETE") {
@@ -759,8 +769,8 @@ TEST_F(RecordFormTest, SilentLinkBeforeOrDuringTheSaveKeepsTheFormAndLosesNothin
     EnsureConnected(FormConnection());
     Select(id);
     form_->editSelected();
-    TypeAndLeave(form_->noteEdit, "typed", form_->invoiceEdit);
-    TypeAndLeave(form_->invoiceEdit, "F9", form_->noteEdit);
+    TypeAndLeave(Edit("noteEdit"), "typed", Edit("invoiceEdit"));
+    TypeAndLeave(Edit("invoiceEdit"), "F9", Edit("noteEdit"));
     if (c.during_save)
       relay->SilenceWhenClientSends("insert into zarnzada");
     else
@@ -773,8 +783,8 @@ TEST_F(RecordFormTest, SilentLinkBeforeOrDuringTheSaveKeepsTheFormAndLosesNothin
     EXPECT_TRUE(relay->silent()) << c.during_save;
     ASSERT_EQ(answers.Shown().size(), 2u) << c.during_save;
     EXPECT_EQ(answers.Shown()[1].text.rfind(W(c.message), 0), 0u) << answers.Shown()[1].text;
-    EXPECT_EQ(form_->noteEdit->text(), "typed");
-    EXPECT_EQ(form_->invoiceEdit->text(), "F9");
+    EXPECT_EQ(Edit("noteEdit")->text(), "typed");
+    EXPECT_EQ(Edit("invoiceEdit")->text(), "F9");
     EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
     EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
     EXPECT_EQ(told_.ends, 0);
@@ -800,7 +810,7 @@ TEST_F(RecordFormTest, NumberFieldsRefuseLettersAndUnfinishedNumbers) {
     const char* shown;
   } cases[] = {{"12abc", "12"}, {"2,5", "2,5"}, {"x", ""}, {"-3,5", "-3,5"},
                {"1,2,3", "1,23"}, {"2.5", "25"}, {"1e5", "15"}, {" 7", "7"}};
-  for (QLineEdit* edit : {form_->quantityEdit, form_->feeEdit}) {
+  for (QLineEdit* edit : {Edit("quantityEdit"), Edit("feeEdit")}) {
     for (const auto& c : cases) {
       edit->setFocus();
       edit->clear();
@@ -810,21 +820,21 @@ TEST_F(RecordFormTest, NumberFieldsRefuseLettersAndUnfinishedNumbers) {
   }
 
   // A pasted text is checked as well.
-  form_->quantityEdit->clear();
-  form_->quantityEdit->insert(QStringLiteral("4kg"));
-  EXPECT_EQ(form_->quantityEdit->text(), "");
+  Edit("quantityEdit")->clear();
+  Edit("quantityEdit")->insert(QStringLiteral("4kg"));
+  EXPECT_EQ(Edit("quantityEdit")->text(), "");
 
-  TypeAndLeave(form_->quantityEdit, "2", form_->noteEdit);
+  TypeAndLeave(Edit("quantityEdit"), "2", Edit("noteEdit"));
   ScriptedMessageBox answers({mrOk, mrOk});
   for (const char* unfinished : {"-", "2,"}) {
-    form_->quantityEdit->setFocus();
-    form_->quantityEdit->clear();
-    Keys(form_->quantityEdit, QString::fromLatin1(unfinished));
-    form_->noteEdit->setFocus();
+    Edit("quantityEdit")->setFocus();
+    Edit("quantityEdit")->clear();
+    Keys(Edit("quantityEdit"), QString::fromLatin1(unfinished));
+    Edit("noteEdit")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(answers.Shown().back().text,
               W("Hodnota \"") + unfinished + W("\" není číslo. Zadejte číslo, např. 12,5."));
-    EXPECT_EQ(QApplication::focusWidget(), form_->quantityEdit);
+    EXPECT_EQ(QApplication::focusWidget(), Edit("quantityEdit"));
     EXPECT_EQ(form_->recordBuffer.FieldByName("mnozstvi").AsFloat(), 2) << unfinished;
   }
   EXPECT_EQ(answers.Shown().size(), 2u);
@@ -836,10 +846,10 @@ TEST_F(RecordFormTest, CzechNumbersAreSavedWithADecimalPoint) {
   const std::string id = Insert("0123", "old");
   Select(id);
   form_->editSelected();
-  form_->quantityEdit->setFocus();  // leaving "Žadatel" takes 0123 over and goes on to "Smlouva"
-  TypeAndLeave(form_->quantityEdit, "2,5", form_->feeEdit);
-  TypeAndLeave(form_->feeEdit, "100", form_->noteEdit);
-  EXPECT_EQ(form_->sumEdit->text(), "250");
+  Edit("quantityEdit")->setFocus();  // leaving "Žadatel" takes 0123 over and goes on to "Smlouva"
+  TypeAndLeave(Edit("quantityEdit"), "2,5", Edit("feeEdit"));
+  TypeAndLeave(Edit("feeEdit"), "100", Edit("noteEdit"));
+  EXPECT_EQ(Edit("sumEdit")->text(), "250");
 
   std::vector<std::string> script;
   addInsertStatement(form_->recordBuffer, "x", script);

@@ -74,7 +74,9 @@ inline auto SumSql = [] { return applicationSumStatements(); };
 inline auto SaveLayout = [](auto&&... a) { return saveListLayoutFile(a...); };
 inline auto SavePrinter = [](auto&&... a) { return savePrinterSettings(a...); };
 inline auto ScriptError = [](auto&&... a) { onScriptError(a...); };
-inline void SetCentre(Main& w, const char* code) { w.centreCodeLabel->setText(QString::fromLatin1(code)); }
+inline void SetCentre(Main& w, const char* code) {
+  w.findChild<QLabel*>(QStringLiteral("centreCodeLabel"))->setText(QString::fromLatin1(code));
+}
 }  // namespace zarn
 #endif
 
