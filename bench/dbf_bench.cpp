@@ -145,8 +145,9 @@ void BM_EngineRead(benchmark::State& state) {
     const auto& fields = h.Header()->Fields();
     int64_t records = 0;
     while (h.ReadNext(nullptr, nullptr) == 0) {
+      const char* record = h.CurrentRecord();
       for (const auto& f : fields) {
-        benchmark::DoNotOptimize(f->GetData(nullptr, value));
+        benchmark::DoNotOptimize(f->GetData(record, value));
         benchmark::DoNotOptimize(value);
       }
       ++records;

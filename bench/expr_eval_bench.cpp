@@ -47,12 +47,12 @@ void BM_FilterEveryRecord(benchmark::State& state) {
   options.cache_capacity = 1000;
   TDbfHandle handle(TablePath(), true, false, &options);
   if (handle.Status() != 0) return state.SkipWithError("cannot open the table");
-  TDsDbParser parser(&handle);
+  TDsDbParser parser(handle.Header());
   parser.SetExpression(kExpression);
   std::int64_t passed = 0;
   for (auto _ : state) {
     handle.MoveFirst();
-    while (handle.ReadNext(nullptr, nullptr) == 0) passed += parser.IsTrue();
+    while (handle.ReadNext(nullptr, nullptr) == 0) passed += parser.IsTrueFor(handle.CurrentRecord());
   }
   benchmark::DoNotOptimize(passed);
   state.SetItemsProcessed(state.iterations() * kRecords);
@@ -65,9 +65,9 @@ BENCHMARK(BM_FilterEveryRecord)->Unit(benchmark::kMillisecond);
 void BM_EvaluateCurrentRecord(benchmark::State& state) {
   TDbfHandle handle(TablePath(), true, false, nullptr);
   if (handle.Status() != 0 || handle.ReadNext(nullptr, nullptr) != 0) return state.SkipWithError("no record");
-  TDsDbParser parser(&handle);
+  TDsDbParser parser(handle.Header());
   parser.SetExpression(kExpression);
-  for (auto _ : state) benchmark::DoNotOptimize(parser.IsTrue());
+  for (auto _ : state) benchmark::DoNotOptimize(parser.IsTrueFor(handle.CurrentRecord()));
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EvaluateCurrentRecord);

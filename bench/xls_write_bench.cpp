@@ -9,7 +9,7 @@
 
 #include "platform/datetime.h"
 #include "platform/win1250.h"
-#include "services/xls/xls_writer.h"
+#include "xls/xls_writer.h"
 
 namespace zarn {
 namespace {

@@ -1,12 +1,37 @@
 # Helpers shared by the folder CMake files.
 #
 # Each library folder compiles every .cpp below it except tests (*_test.cpp),
-# fuzz targets (*_fuzz.cpp) and benchmarks, so a new file needs no CMake edit.
-# Every *_test.cpp becomes its own GoogleTest program registered with CTest.
+# fuzz targets (*_fuzz.cpp), benchmarks and the subfolders that are libraries
+# of their own (a subfolder with a CMakeLists.txt, such as platform/widgets),
+# so a new file needs no CMake edit. Every *_test.cpp becomes its own
+# GoogleTest program registered with CTest.
+
+# zarn_own_files(<out> <globs>...): the files matching the globs below the
+# current folder, without those of subfolders that hold a CMakeLists.txt.
+function(zarn_own_files out)
+  set(patterns)
+  foreach(glob IN LISTS ARGN)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${glob})
+  endforeach()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${patterns})
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS nested)
+    get_filename_component(folder ${list_file} DIRECTORY)
+    string(LENGTH "${folder}/" prefix_length)
+    set(kept)
+    foreach(file IN LISTS files)
+      string(SUBSTRING "${file}" 0 ${prefix_length} prefix)
+      if(NOT prefix STREQUAL "${folder}/")
+        list(APPEND kept ${file})
+      endif()
+    endforeach()
+    set(files ${kept})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
 
 function(zarn_library name)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  zarn_own_files(sources *.cpp *.h)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$|_fuzz\\.cpp$|/testdata/")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -23,7 +48,7 @@ endfunction()
 # so CTest runs their tests while no other test runs.
 function(zarn_unit_tests lib)
   cmake_parse_arguments(ARG "" "" "LIBS;SERIAL" ${ARGN})
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  zarn_own_files(tests *_test.cpp)
   foreach(test_source IN LISTS tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     set(target ${lib}_${test_name})
@@ -45,7 +70,7 @@ function(zarn_fuzz_targets lib)
   if(NOT ZARN_FUZZ)
     return()
   endif()
-  file(GLOB_RECURSE fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  zarn_own_files(fuzzers *_fuzz.cpp)
   foreach(fuzz_source IN LISTS fuzzers)
     get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
     add_executable(${fuzz_name} ${fuzz_source})

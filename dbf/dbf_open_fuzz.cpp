@@ -14,11 +14,12 @@ namespace {
 
 void WalkFields(zarn::TDbfHandle* h) {
   std::vector<char> value(512);
+  const char* record = h->CurrentRecord();
   for (const auto& field : h->Header()->Fields()) {
-    field->GetData(nullptr, value.data());
-    field->GetAsString(nullptr);
-    field->GetAsFloat(nullptr);
-    field->GetAsDateTime(nullptr);
+    field->GetData(record, value.data());
+    field->GetAsString(record);
+    field->GetAsFloat(record);
+    field->GetAsDateTime(record);
     if (field->Rule() == zarn::FieldRule::kBlock) {
       uint32_t size = 0, read = 0;
       if (zarn::GetBlobSize(h, nullptr, field->FieldNo(), &size) == 0) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "dbf/handle.h"
 #include "dbf/header.h"
 #include "dbf/vfp_field.h"
 
@@ -109,13 +108,13 @@ bool TDbfField::GetVfpData(const char* image, void* value) const {
   if (varlength_bit_ >= 0 && FlagBit(image, varlength_bit_) && length_ > 0)
     bytes.length = std::min(length_ - 1, static_cast<int>(static_cast<uint8_t>(image[offset_ + length_ - 1])));
   if (value != nullptr && rule_ == FieldRule::kRaw) std::memset(value, 0, static_cast<size_t>(length_));
-  return decoder_(bytes, header_->Handle()->ReadTable(), value);
+  return decoder_(bytes, header_->ReadTable(), value);
 }
 
 void TDbfField::SetVfpData(char* image, const void* value) const {
   char* field = image + offset_;
-  if (encoder_ != nullptr) encoder_(field, length_, decimals_, header_->Handle()->WriteTable(), value);
-  else EncodeField(rule_, field, length_, decimals_, header_->Handle()->WriteTable(), value);
+  if (encoder_ != nullptr) encoder_(field, length_, decimals_, header_->WriteTable(), value);
+  else EncodeField(rule_, field, length_, decimals_, header_->WriteTable(), value);
   if (null_bit_ >= 0) SetFlagBit(image, null_bit_, value == nullptr);
   if (varlength_bit_ < 0) return;
   // Text shorter than the field keeps its length in the last byte; raw
@@ -248,21 +247,15 @@ void TDbfField::Define(std::string_view name, TFieldType type, int size, int pre
   LoadCachedProperties();
 }
 
-const char* TDbfField::RecordOrCurrent(const char* record) const {
-  return record != nullptr ? record : header_->Handle()->CurrentRecord();
-}
-
 bool TDbfField::GetData(const char* record, void* value) const {
-  const char* image = RecordOrCurrent(record);
-  if (image == nullptr) return false;
-  return GetImageData(image, header_->Handle()->ReadTable(), value);
+  if (record == nullptr) return false;
+  return GetImageData(record, header_->ReadTable(), value);
 }
 
 void TDbfField::SetData(char* record, const void* value) const {
-  char* image = record != nullptr ? record : header_->Handle()->MutableCurrentRecord();
-  if (image == nullptr) return;
-  if (flagged_ || encoder_ != nullptr) [[unlikely]] return SetVfpData(image, value);
-  EncodeField(rule_, image + offset_, length_, decimals_, header_->Handle()->WriteTable(), value);
+  if (record == nullptr) return;
+  if (flagged_ || encoder_ != nullptr) [[unlikely]] return SetVfpData(record, value);
+  EncodeField(rule_, record + offset_, length_, decimals_, header_->WriteTable(), value);
 }
 
 bool TDbfField::GetAsBoolean(const char* record) const {
@@ -272,31 +265,30 @@ bool TDbfField::GetAsBoolean(const char* record) const {
 }
 
 double TDbfField::GetAsFloat(const char* record) const {
-  const char* image = RecordOrCurrent(record);
-  if (image == nullptr || IsNull(image)) return 0;
+  if (record == nullptr || IsNull(record)) return 0;
   switch (rule_) {
     case FieldRule::kNumber: case FieldRule::kDouble: case FieldRule::kDateTime: {
       double v = 0;
-      GetData(image, &v);
+      GetData(record, &v);
       return v;
     }
     case FieldRule::kInteger: case FieldRule::kBlock: {
       int32_t v = 0;
-      GetData(image, &v);
+      GetData(record, &v);
       return v;
     }
     case FieldRule::kLogical: {
       int16_t v = 0;
-      GetData(image, &v);
+      GetData(record, &v);
       return v;
     }
     case FieldRule::kDate: {
       int32_t v = 0;
-      GetData(image, &v);
+      GetData(record, &v);
       return v == 0 ? 0 : DayNumberToDateTime(v);
     }
     case FieldRule::kRaw:
-      return letter_ == 'Y' ? CurrencyValue(image + offset_, length_) : 0;
+      return letter_ == 'Y' ? CurrencyValue(record + offset_, length_) : 0;
     case FieldRule::kText: return 0;
   }
   return 0;
@@ -307,34 +299,32 @@ int32_t TDbfField::GetAsInteger(const char* record) const {
 }
 
 std::string TDbfField::GetAsString(const char* record) const {
-  const char* image = RecordOrCurrent(record);
-  if (image == nullptr || IsNull(image)) return {};
+  if (record == nullptr || IsNull(record)) return {};
   switch (GetDataType()) {
     case ftString: {
       std::string text(static_cast<size_t>(length_) + 1, '\0');
-      GetData(image, text.data());
+      GetData(record, text.data());
       text.resize(std::strlen(text.c_str()));
       return text;
     }
-    case ftInteger: case ftAutoInc: case ftSmallint: case ftWord: return std::to_string(GetAsInteger(image));
-    case ftBoolean: return GetAsBoolean(image) ? "True" : "False";
-    case ftFloat: return ShortestText(GetAsFloat(image));
-    case ftCurrency: return ShortestText(std::round(GetAsFloat(image) * 10000.0) / 10000.0);
+    case ftInteger: case ftAutoInc: case ftSmallint: case ftWord: return std::to_string(GetAsInteger(record));
+    case ftBoolean: return GetAsBoolean(record) ? "True" : "False";
+    case ftFloat: return ShortestText(GetAsFloat(record));
+    case ftCurrency: return ShortestText(std::round(GetAsFloat(record) * 10000.0) / 10000.0);
     default: return {};
   }
 }
 
 TDateTime TDbfField::GetAsDateTime(const char* record) const {
-  const char* image = RecordOrCurrent(record);
-  if (image == nullptr || IsNull(image)) return 0;
+  if (record == nullptr || IsNull(record)) return 0;
   if (rule_ == FieldRule::kDate) {
     int32_t day_number = 0;
-    GetData(image, &day_number);
+    GetData(record, &day_number);
     return day_number == 0 ? 0 : DayNumberToDateTime(day_number);
   }
   if (rule_ == FieldRule::kDateTime) {
     double v = 0;
-    GetData(image, &v);
+    GetData(record, &v);
     return v;
   }
   return 0;

@@ -1,14 +1,15 @@
-// TDbfField is one field of a DBF table (the DBF implementation of
-// TDsCustomField): its descriptor image as the file
+// TDbfField is one field of a DBF table: its descriptor image as the file
 // holds it, its number and its offset in the record image, and the operations
-// that decode and encode its value in a record image.
+// that decode and encode its value in a record image. The record image is
+// always the caller's; the code page's translation tables are the header's,
+// which the table handle sets when it opens the table or changes its code
+// page.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "dbf/custom_field.h"
 #include "dbf/field_codec.h"
 #include "platform/datetime.h"
 #include "platform/field_type.h"
@@ -20,7 +21,7 @@ class TDbfHeader;
 // Room for the long descriptor of dBASE 7; the short one uses 32 bytes.
 constexpr int kMaxDescriptorSize = 48;
 
-class TDbfField final : public TDsCustomField {
+class TDbfField {
  public:
   // A field of header with a zeroed descriptor, or with the descriptor image
   // read from the file (descriptor_size bytes).
@@ -33,18 +34,11 @@ class TDbfField final : public TDsCustomField {
   void SetOffset(int offset);
   const uint8_t* Descriptor() const { return descriptor_; }
 
-  // DBF descriptors have no flags, reserved or extra value: these read 0
-  // and the setters keep nothing.
-  int GetFlags() const override { return 0; }
-  int GetReserved() const override { return 0; }
-  int GetExtra() const override { return 0; }
-  void SetFlags(int) override {}
-  void SetReserved(int) override {}
-  std::string GetName() const override;
-  char GetTypeLetter() const override { return letter_; }
-  int GetLength() const override { return length_; }
-  int GetDecimals() const override { return decimals_; }
-  TFieldType GetDataType() const override { return data_type_; }
+  std::string GetName() const;
+  char GetTypeLetter() const { return letter_; }
+  int GetLength() const { return length_; }
+  int GetDecimals() const { return decimals_; }
+  TFieldType GetDataType() const { return data_type_; }
   // Visual FoxPro: the descriptor's flags (nullable, binary, autoincrement).
   uint8_t GetVfpFlags() const;
   // Visual FoxPro: the field's bits in the _NullFlags field at flags_offset
@@ -56,39 +50,40 @@ class TDbfField final : public TDsCustomField {
   bool AdvanceAutoIncrement(int32_t used);
   FieldRule Rule() const { return rule_; }
   // Bytes a value buffer for GetData must hold.
-  int GetDataSize() const override;
+  int GetDataSize() const;
 
-  void SetName(std::string_view name) override;
-  void SetTypeLetter(char letter) override;
-  void SetLength(int length) override;
-  void SetDecimals(int decimals) override;
+  void SetName(std::string_view name);
+  void SetTypeLetter(char letter);
+  void SetLength(int length);
+  void SetDecimals(int decimals);
   // Stores the letter for a dataset type.
-  void SetDataType(TFieldType type) override;
+  void SetDataType(TFieldType type);
   // Sets up a new field from a dataset field definition, by the rules of the
   // table's current format. The required flag is not kept.
-  void Define(std::string_view name, TFieldType type, int size, int precision, bool required) override;
+  void Define(std::string_view name, TFieldType type, int size, int precision, bool required);
 
-  // Decodes the field of record (the handle's current record when null) into
-  // value (only the null flag when value is null). Returns true when the
-  // field is not null.
-  bool GetData(const char* record, void* value) const override;
+  // Decodes the field of record into value (only the null flag when value
+  // is null). Returns true when the field is not null; without a record
+  // (null) the field reads as null.
+  bool GetData(const char* record, void* value) const;
   // GetData of a record image, given the table's read table: the same
   // result without looking either up, for loops over many records.
   bool GetImageData(const char* image, const uint8_t* read_table, void* value) const {
     if (flagged_) [[unlikely]] return GetVfpData(image, value);
     return decoder_(Bytes(image), read_table, value);
   }
-  // Encodes value (null for a null value) into record (the handle's current
-  // record when null).
-  void SetData(char* record, const void* value) const override;
-  bool IsNull(const char* record) const override { return !GetData(record, nullptr); }
+  // Encodes value (null for a null value) into record; without a record
+  // (null) nothing is written.
+  void SetData(char* record, const void* value) const;
+  bool IsNull(const char* record) const { return !GetData(record, nullptr); }
 
-  // Conversions of the decoded value; null gives 0, false or empty text.
-  bool GetAsBoolean(const char* record) const override;
-  double GetAsFloat(const char* record) const override;
-  int32_t GetAsInteger(const char* record) const override;
-  std::string GetAsString(const char* record) const override;
-  TDateTime GetAsDateTime(const char* record) const override;
+  // Conversions of the decoded value of record; a null value or no record
+  // gives 0, false or empty text.
+  bool GetAsBoolean(const char* record) const;
+  double GetAsFloat(const char* record) const;
+  int32_t GetAsInteger(const char* record) const;
+  std::string GetAsString(const char* record) const;
+  TDateTime GetAsDateTime(const char* record) const;
 
  private:
   bool IsLongDescriptor() const;
@@ -102,7 +97,6 @@ class TDbfField final : public TDsCustomField {
   bool FlagBit(const char* image, int bit) const;
   void SetFlagBit(char* image, int bit, bool on) const;
   FieldBytes Bytes(const char* record) const { return {record + offset_, length_}; }
-  const char* RecordOrCurrent(const char* record) const;
 
   const TDbfHeader* header_;
   int field_no_;

@@ -83,12 +83,12 @@ TDbfHandle::TDbfHandle(std::string file_name, bool read_only, bool exclusive, co
     : file_name_(std::move(file_name)), read_only_(read_only), exclusive_(exclusive) {
   const TDbfOpenOptions defaults;
   const TDbfOpenOptions& o = options != nullptr ? *options : defaults;
+  header_ = std::make_unique<TDbfHeader>(&file_);
   SetCodePage(ascii_ANSI);
-  filter_ = std::make_unique<TDsDbParser>(this);
+  filter_ = std::make_unique<TDsDbParser>(header_.get());
   // A table whose files a kill left half swapped is made whole before it is read.
   status_ = o.create || CompleteInterruptedSwap(file_name_) == kDbfOk ? OpenFile(o.create) : kDbfCannotOpen;
-  header_ = std::make_unique<TDbfHeader>(this, &file_);
-  blob_ = std::make_unique<TDbfBlobHandle>(this);
+  blob_ = std::make_unique<TDbfBlobHandle>(header_.get(), file_name_, read_only_);
   if (o.create) {
     table_level_ = o.table_level != 0 ? o.table_level : 4;
     SetCodePage(o.code_page);
@@ -118,8 +118,7 @@ void TDbfHandle::SetCodePage(CP_TYPE code_page) {
   code_page_ = code_page;
   const CodePageInfo& info = CodePageOf(code_page);
   const bool identity = IsIdentityCodePage(code_page);
-  read_table_ = identity ? nullptr : info.read_table;
-  write_table_ = identity ? nullptr : info.write_table;
+  header_->SetCodeTables(identity ? nullptr : info.read_table, identity ? nullptr : info.write_table);
 }
 
 void TDbfHandle::SetCacheCapacity(int records) {
@@ -309,7 +308,7 @@ int TDbfHandle::EmptyTable() {
 
 bool TDbfHandle::FilterAccepts() {
   try {
-    return filter_->Evaluate().IsTrue();
+    return filter_->IsTrueFor(current_);
   } catch (...) {
     filter_error_ = std::current_exception();
     return false;
@@ -318,9 +317,9 @@ bool TDbfHandle::FilterAccepts() {
 
 // A locate's own key expression compares values only; a record for which it
 // raises all the same is not the one sought.
-bool TDbfHandle::EvaluatesTrue(TDsDbParser* parser) {
+bool TDbfHandle::EvaluatesTrue(TDsDbParser* parser) const {
   try {
-    return parser->Evaluate().IsTrue();
+    return parser->IsTrueFor(current_);
   } catch (...) {
     return false;
   }
@@ -373,7 +372,7 @@ std::string TDbfHandle::LocateExpression(std::string_view key_fields, const TLoc
 int TDbfHandle::LocateRecord(std::string_view key_fields, const TLocateKeys& keys, int options) {
   const int64_t saved_position = position_;
   int result = kDbfRecordNotFound;
-  TDsDbParser locate(this);
+  TDsDbParser locate(header_.get());
   TFilterOptions filter_options;
   if (options & kLocateCaseInsensitive) filter_options.Include(foCaseInsensitive);
   if (!(options & kLocatePartialKey)) filter_options.Include(foNoPartialCompare);

@@ -1,13 +1,12 @@
-// TDbfHandle is one open DBF file (the DBF implementation of
-// TDsCustomHandle): the parsed header with its fields, a
+// TDbfHandle is one open DBF file: the parsed header with its fields, a
 // read-ahead record cache, the current position, an optional filter
 // expression and the memo file. Every operation returns an engine code
 // (dbf/errors.h); 0 is success, and nothing here throws.
 //
 // Positions: 0 lies before the first record, 1 ... record count are records,
 // record count + 1 lies after the last one. The current record is the cached
-// copy of the record last read, written or appended; field operations without
-// a record image work on it, and so does the filter.
+// copy of the record last read, written or appended; the filter tests it, and
+// the table functions (dbf/table_api.h) work on it when given no record image.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,6 @@
 #include <vector>
 
 #include "dbf/codepage.h"
-#include "dbf/custom_handle.h"
 #include "dbf/header.h"
 #include "dbf/memo.h"
 #include "dbf/record_cache.h"
@@ -38,16 +36,46 @@ struct TDbfOpenOptions {
   int16_t table_level = 4;    // 3, 4, 5 or 7, for creating
 };
 
+// Filled by the read operations when asked.
+struct TDbfRecordInfo {
+  int32_t record_no = 0;
+  uint8_t status = 0;   // 0 live, 3 deleted
+  uint8_t deleted = 0;  // 1 when deleted
+};
+
+constexpr int kRecordStatusLive = 0;
+constexpr int kRecordStatusDeleted = 3;
+
+// Options of LocateRecord.
+constexpr int kLocateCaseInsensitive = 1;
+constexpr int kLocatePartialKey = 2;
+
+// One key value of a locate, as the dataset's variant holds it.
+struct TLocateValue {
+  enum Kind { kNull, kText, kInteger, kFloat, kBoolean, kDate } kind = kNull;
+  std::string text;   // kText
+  double number = 0;  // kInteger, kFloat, kDate (TDateTime)
+  bool boolean = false;
+};
+
+// The key values of a locate: an array of values, or a single value.
+struct TLocateKeys {
+  bool is_array = false;
+  std::vector<TLocateValue> values;  // exactly one value when not an array
+};
+
 constexpr char kLiveFlag = ' ';
 constexpr char kDeletedFlag = '*';
 
-class TDbfHandle final : public TDsCustomHandle {
+class TDbfHandle {
  public:
   // Opens file_name (or creates it with options->create). The outcome is
   // Status(); a handle whose status is not 0 is to be destroyed. options may
   // be null for the defaults.
   TDbfHandle(std::string file_name, bool read_only, bool exclusive, const TDbfOpenOptions* options);
-  ~TDbfHandle() override;
+  ~TDbfHandle();
+  TDbfHandle(const TDbfHandle&) = delete;
+  TDbfHandle& operator=(const TDbfHandle&) = delete;
 
   int Status() const { return status_; }
   const std::string& FileName() const { return file_name_; }
@@ -56,12 +84,12 @@ class TDbfHandle final : public TDsCustomHandle {
   TDbfHeader* Header() const { return header_.get(); }
   TDbfBlobHandle* Blob() const { return blob_.get(); }
 
-  uint32_t GetRecordCount() const override { return header_->GetRecordCount(); }
-  int GetDeletedCount() const override { return header_->GetDeletedCount(); }
-  int GetRecordSize() const override { return header_->GetRecordLength(); }
-  int GetBookmarkSize() const override { return 4; }
-  uint64_t GetRecordOffset(int64_t record_no) const override;
-  bool IsEncrypted() const override { return header_ != nullptr && header_->IsEncrypted(); }
+  uint32_t GetRecordCount() const { return header_->GetRecordCount(); }
+  int GetDeletedCount() const { return header_->GetDeletedCount(); }
+  int GetRecordSize() const { return header_->GetRecordLength(); }
+  int GetBookmarkSize() const { return 4; }
+  uint64_t GetRecordOffset(int64_t record_no) const;
+  bool IsEncrypted() const { return header_ != nullptr && header_->IsEncrypted(); }
 
   static int GetRecordStatus(const char* image) {
     return image[0] == kDeletedFlag ? kRecordStatusDeleted : kRecordStatusLive;
@@ -74,10 +102,10 @@ class TDbfHandle final : public TDsCustomHandle {
   void SetShowDeleted(bool show) { show_deleted_ = show; }
   CP_TYPE CodePage() const { return code_page_; }
   void SetCodePage(CP_TYPE code_page);
-  void SetTableLevel(int level) override { table_level_ = level; }
-  // Translation tables of the code page; null when it is the identity.
-  const uint8_t* ReadTable() const { return read_table_; }
-  const uint8_t* WriteTable() const { return write_table_; }
+  // Translation tables of the code page (the header's); null when it is the
+  // identity.
+  const uint8_t* ReadTable() const { return header_->ReadTable(); }
+  const uint8_t* WriteTable() const { return header_->WriteTable(); }
 
   // Records read ahead at a time. Setting it drops the records read ahead,
   // and with them the current record until the next read.
@@ -88,21 +116,21 @@ class TDbfHandle final : public TDsCustomHandle {
   const char* CurrentRecord() const { return current_; }
   char* MutableCurrentRecord() { return current_; }
 
-  void MoveFirst() override { position_ = 0; }
-  void MoveLast() override { position_ = static_cast<int64_t>(GetRecordCount()) + 1; }
-  int32_t GetPosition() const override { return static_cast<int32_t>(position_); }
-  void SetPosition(int32_t record_no) override { position_ = record_no; }
+  void MoveFirst() { position_ = 0; }
+  void MoveLast() { position_ = static_cast<int64_t>(GetRecordCount()) + 1; }
+  int32_t GetPosition() const { return static_cast<int32_t>(position_); }
+  void SetPosition(int32_t record_no) { position_ = record_no; }
 
   // Reads the record at the position. 30 past the end, 29 before the start,
   // 19 for a deleted record while deleted records are hidden, 30 when the
   // filter rejects it, 58 when the filter raises on it (FilterError).
   // buffer (record length bytes) and info may be null.
-  int ReadCurrent(char* buffer, TDbfRecordInfo* info) override;
+  int ReadCurrent(char* buffer, TDbfRecordInfo* info);
   // Moves on to the next (previous) record that is visible and passes the
   // filter; 30 (29) when there is none, 58 when the filter raises on a
   // record (FilterError), which then is the position.
-  int ReadNext(char* buffer, TDbfRecordInfo* info) override;
-  int ReadPrior(char* buffer, TDbfRecordInfo* info) override;
+  int ReadNext(char* buffer, TDbfRecordInfo* info);
+  int ReadPrior(char* buffer, TDbfRecordInfo* info);
 
   // Fills buffer for a new record: spaces, a live flag, and the number the
   // record will have in every autoincrement field. A Visual FoxPro record
@@ -111,12 +139,12 @@ class TDbfHandle final : public TDsCustomHandle {
   void InitRecord(char* buffer) const;
   // Adds image as a new last record; the position moves to it. With
   // write_header the record count is written at once; otherwise by Flush.
-  int AppendRecord(const char* image, bool write_header) override;
+  int AppendRecord(const char* image, bool write_header);
   // Writes image over the record at the position.
-  int UpdateRecord(const char* image) override;
+  int UpdateRecord(const char* image);
   // Marks the record at the position deleted (live again); it stays counted.
-  int DeleteRecord(bool write_header) override;
-  int RecallRecord(bool write_header) override;
+  int DeleteRecord(bool write_header);
+  int RecallRecord(bool write_header);
   // Cuts the file after the header, and the memo file after its own
   // header; needs an exclusive, writable handle (24, 20).
   int EmptyTable();
@@ -133,7 +161,7 @@ class TDbfHandle final : public TDsCustomHandle {
   bool HasFilter() const { return has_filter_; }
   // True without a filter; else true when the filter is true for the
   // current record.
-  bool AcceptRecord() override { return !has_filter_ || FilterAccepts(); }
+  bool AcceptRecord() { return !has_filter_ || FilterAccepts(); }
   // What the filter raised (a division by zero, say) on the record that the
   // last read answered with 58; null after any other read. The handle only
   // keeps it: the dataset raises it, so that the fetch ends with it.
@@ -143,7 +171,7 @@ class TDbfHandle final : public TDsCustomHandle {
   // equal keys. Returns 0 and stays on it, 15 when none is found (the
   // position is kept), 45 when keys do not fit the fields, 58 when the
   // table's filter raised (FilterError; the position is kept).
-  int LocateRecord(std::string_view key_fields, const TLocateKeys& keys, int options) override;
+  int LocateRecord(std::string_view key_fields, const TLocateKeys& keys, int options);
 
   // Creation: a field from a dataset definition (by the rules of the level),
   // then the header, terminator and end marker, and the memo file when a
@@ -173,7 +201,7 @@ class TDbfHandle final : public TDsCustomHandle {
     return show_deleted_ || GetRecordStatus(image) != kRecordStatusDeleted;
   }
   int WriteRecordStatus(int status, bool write_header);
-  static bool EvaluatesTrue(TDsDbParser* parser);
+  bool EvaluatesTrue(TDsDbParser* parser) const;
   int FlushPendingAppends();
   std::string LocateExpression(std::string_view key_fields, const TLocateKeys& keys, bool partial_key,
                                int* code) const;
@@ -184,8 +212,6 @@ class TDbfHandle final : public TDsCustomHandle {
   bool exclusive_;
   bool show_deleted_ = false;
   CP_TYPE code_page_ = ascii_ANSI;
-  const uint8_t* read_table_ = nullptr;
-  const uint8_t* write_table_ = nullptr;
   int table_level_ = 4;
   SharedFile file_;
   std::unique_ptr<TDbfHeader> header_;

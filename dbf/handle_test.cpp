@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "dbf/errors.h"
 #include "dbf/expr/expr_errors.h"
-#include "dbf/index.h"
 #include "dbf/table_api.h"
 #include "dbf/testing/temp_dir.h"
 
@@ -97,7 +95,7 @@ TEST(Handle, ReadingBackwardsFillsTheCacheWithOneRead) {
   }
   for (int n = 24; n >= 16; --n) {
     ASSERT_EQ(h.ReadPrior(nullptr, nullptr), kDbfOk);
-    EXPECT_EQ(h.Header()->FieldByNumber(1)->GetAsString(nullptr), std::to_string(1000 + n));
+    EXPECT_EQ(h.Header()->FieldByNumber(1)->GetAsString(h.CurrentRecord()), std::to_string(1000 + n));
   }
   ASSERT_EQ(h.ReadPrior(nullptr, nullptr), kDbfOk);  // record 15 comes from a new read
   EXPECT_EQ(h.GetPosition(), 15);
@@ -147,7 +145,7 @@ TEST(Handle, ExclusiveAppendsReachTheFileAtClose) {
   // A read of an appended record sees it all the same.
   h->SetPosition(4);
   ASSERT_EQ(h->ReadCurrent(nullptr, nullptr), kDbfOk);
-  EXPECT_EQ(h->Header()->FieldByNumber(1)->GetAsString(nullptr), "98");
+  EXPECT_EQ(h->Header()->FieldByNumber(1)->GetAsString(h->CurrentRecord()), "98");
   ASSERT_EQ(CloseTable(&h), kDbfOk);
 
   const std::string after = ReadFile(path);
@@ -272,36 +270,28 @@ TEST(Handle, UpdateDeleteAndRecallWriteTheFile) {
   EXPECT_EQ(ReadFile(path), before_refused);          // and nothing written
 }
 
-// The DBF classes implement the abstract table API and are final, so that
-// calls through the concrete types are direct.
-static_assert(std::is_base_of_v<TDsCustomField, TDbfField> && std::is_final_v<TDbfField>);
-static_assert(std::is_base_of_v<TDsCustomHeader, TDbfHeader> && std::is_final_v<TDbfHeader>);
-static_assert(std::is_base_of_v<TDsCustomIndex, TDbfIndex> && std::is_final_v<TDbfIndex>);
-static_assert(std::is_base_of_v<TDsCustomHandle, TDbfHandle> && std::is_final_v<TDbfHandle>);
-
-// The DBF classes are reached through the abstract table API: every call
-// below goes through a base-class reference and must give what the DBF
-// class gives when called directly.
-TEST(HandleInterface, FieldsAreReadAndWrittenThroughTheAbstractField) {
+// A field's descriptor properties, and its value decoded from the current
+// record and encoded into a record image of the caller's.
+TEST(HandleFields, DescriptorAndValueOfAField) {
   TempDir dir;
   std::string path = MakeTable(dir, 2);
   TDbfHandlePtr h;
   ASSERT_EQ(OpenTable(path, false, false, nullptr, &h), kDbfOk);
   TDbfField* nc = h->Header()->FieldByNumber(3);
   ASSERT_NE(nc, nullptr);
-  TDsCustomField& field = *nc;
+  const TDbfField& field = *nc;
   EXPECT_EQ(field.GetName(), "NC");
   EXPECT_EQ(field.GetTypeLetter(), 'N');
   EXPECT_EQ(field.GetLength(), 6);
   EXPECT_EQ(field.GetDecimals(), 1);
-  EXPECT_EQ(field.GetDataType(), nc->GetDataType());
-  EXPECT_EQ(field.GetDataSize(), nc->GetDataSize());
+  EXPECT_EQ(field.GetDataType(), ftFloat);
 
   h->SetPosition(2);
   ASSERT_EQ(h->ReadCurrent(nullptr, nullptr), kDbfOk);
-  EXPECT_FALSE(field.IsNull(nullptr));
-  EXPECT_DOUBLE_EQ(field.GetAsFloat(nullptr), 3.0);
-  EXPECT_EQ(field.GetAsString(nullptr), nc->GetAsString(nullptr));
+  EXPECT_FALSE(field.IsNull(h->CurrentRecord()));
+  EXPECT_DOUBLE_EQ(field.GetAsFloat(h->CurrentRecord()), 3.0);
+  EXPECT_EQ(field.GetAsString(h->CurrentRecord()), "3");
+  EXPECT_TRUE(field.IsNull(nullptr));  // no record: null, never another record
   std::vector<char> rec(h->CurrentRecord(), h->CurrentRecord() + h->GetRecordSize());
   double value = 7.5;
   field.SetData(rec.data(), &value);
@@ -309,25 +299,19 @@ TEST(HandleInterface, FieldsAreReadAndWrittenThroughTheAbstractField) {
   field.SetData(rec.data(), nullptr);
   EXPECT_TRUE(nc->IsNull(rec.data()));
 
-  // A DBF descriptor has no flags or reserved value to keep.
-  field.SetFlags(5);
-  field.SetReserved(5);
-  EXPECT_EQ(field.GetFlags(), 0);
-  EXPECT_EQ(field.GetReserved(), 0);
-  EXPECT_EQ(field.GetExtra(), 0);
-  field.SetName("CENA");
+  nc->SetName("CENA");
   EXPECT_EQ(h->Header()->FieldByName("cena"), nc);
-  field.SetDataType(ftDate);
+  nc->SetDataType(ftDate);
   EXPECT_EQ(nc->GetTypeLetter(), 'D');
 }
 
-TEST(HandleInterface, TableIsReadThroughTheAbstractHandleAndHeader) {
+TEST(Handle, CountsPositionsReadsLocatesAndAppends) {
   TempDir dir;
   std::string path = MakeTable(dir, 3, 2);
   TDbfHandlePtr h;
   ASSERT_EQ(OpenTable(path, false, false, nullptr, &h), kDbfOk);
-  TDsCustomHandle& table = *h;
-  TDsCustomHeader& header = *h->Header();
+  TDbfHandle& table = *h;
+  const TDbfHeader& header = *h->Header();
 
   // ICO C(8), NAZEV C(10), NC N(6.1) behind a 32-byte prefix.
   EXPECT_EQ(header.GetPrefixSize(), 32);
@@ -336,9 +320,6 @@ TEST(HandleInterface, TableIsReadThroughTheAbstractHandleAndHeader) {
   EXPECT_EQ(header.GetRecordCount(), 3u);
   EXPECT_TRUE(header.IsKnownFormat());
   EXPECT_FALSE(header.IsEncrypted());
-  EXPECT_EQ(header.GetDescription(), "");
-  header.SetDeletedCount(4);
-  EXPECT_EQ(header.GetDeletedCount(), 0);
 
   EXPECT_EQ(table.GetRecordCount(), 3u);
   EXPECT_EQ(table.GetRecordSize(), 25);

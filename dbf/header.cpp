@@ -42,7 +42,7 @@ DbfFormat FormatOfVersion(uint8_t version, uint8_t language_driver) {
   }
 }
 
-TDbfHeader::TDbfHeader(TDbfHandle* handle, SharedFile* file) : handle_(handle), file_(file) {}
+TDbfHeader::TDbfHeader(SharedFile* file) : file_(file) {}
 
 bool TDbfHeader::IsVisualFoxPro() const { return IsVisualFoxProVersion(prefix_[kPrefixVersion]); }
 

@@ -175,7 +175,7 @@ TEST(OpenTable, RecordsAreReadAtTheStoredHeaderLength) {
   TDbfHandle handle(path, true, false, nullptr);
   ASSERT_EQ(handle.Status(), kDbfOk);
   ASSERT_EQ(handle.ReadNext(nullptr, nullptr), kDbfOk);
-  EXPECT_EQ(handle.Header()->FieldByName("name")->GetAsString(nullptr), "abcd");
+  EXPECT_EQ(handle.Header()->FieldByName("name")->GetAsString(handle.CurrentRecord()), "abcd");
 }
 
 TEST(OpenTable, RecordCountBeyondTheFileEndsReading) {

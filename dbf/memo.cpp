@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
+#include "dbf/codepage.h"
 #include "dbf/errors.h"
-#include "dbf/handle.h"
 
 namespace zarn {
 
@@ -64,12 +65,13 @@ std::array<std::string, 2> MemoFileNames(const std::string& table_file) {
   return {MemoFileName(table_file, kFormatDBase4), MemoFileName(table_file, kFormatFoxPro)};
 }
 
-TDbfBlobHandle::TDbfBlobHandle(TDbfHandle* owner) : owner_(owner) {}
+TDbfBlobHandle::TDbfBlobHandle(const TDbfHeader* header, std::string table_file, bool read_only)
+    : table_header_(header), table_file_(std::move(table_file)), read_only_(read_only) {}
 
-DbfFormat TDbfBlobHandle::Format() const { return owner_->Header()->Format(); }
+DbfFormat TDbfBlobHandle::Format() const { return table_header_->Format(); }
 
 void TDbfBlobHandle::Open(FileAccess access, FileShare share) {
-  std::string name = MemoFileName(owner_->FileName(), Format());
+  std::string name = MemoFileName(table_file_, Format());
   if (!file_.Open(name, access, share)) return;
   std::memset(header_, 0, sizeof header_);
   if (file_.ReadAt(0, header_, sizeof header_) < 0) file_.Close();
@@ -92,7 +94,7 @@ int TDbfBlobHandle::BlockSize() const {
 }
 
 int TDbfBlobHandle::Create() {
-  std::string name = MemoFileName(owner_->FileName(), Format());
+  std::string name = MemoFileName(table_file_, Format());
   if (!file_.Create(name)) return kDbfCannotOpen;
   std::memset(header_, 0, sizeof header_);
   if (Format() == kFormatFoxPro) {
@@ -105,7 +107,7 @@ int TDbfBlobHandle::Create() {
     if (Format() != kFormatDBase3) {
       header_[kDBaseVersionOffset] = 0;
       // The table's name without folder and extension, as dBASE IV keeps it.
-      std::string table = owner_->FileName();
+      std::string table = table_file_;
       size_t slash = table.find_last_of("/\\");
       table = table.substr(slash == std::string::npos ? 0 : slash + 1);
       table = table.substr(0, table.find('.'));
@@ -119,7 +121,7 @@ int TDbfBlobHandle::Create() {
 
 int TDbfBlobHandle::FieldBlock(const char* record, int field_no, int32_t* block) const {
   *block = 0;
-  TDbfField* field = owner_->Header()->FieldByNumber(field_no);
+  TDbfField* field = table_header_->FieldByNumber(field_no);
   if (field == nullptr || field->Rule() != FieldRule::kBlock) return kDbfInvalidParameter;
   if (!field->GetData(record, block)) *block = 0;
   return kDbfOk;
@@ -202,9 +204,9 @@ int TDbfBlobHandle::ReadBlob(const char* record, int field_no, uint32_t offset, 
   int64_t n = file_.ReadAt(DataStart(block) + offset, dest, count);
   if (n < 0) return kDbfCannotRead;
   *read = static_cast<uint32_t>(n);
-  TDbfField* field = owner_->Header()->FieldByNumber(field_no);
-  if (field->GetDataType() == ftMemo && owner_->ReadTable() != nullptr)
-    TranslateBytes(dest, *read, owner_->ReadTable());
+  TDbfField* field = table_header_->FieldByNumber(field_no);
+  if (field->GetDataType() == ftMemo && table_header_->ReadTable() != nullptr)
+    TranslateBytes(dest, *read, table_header_->ReadTable());
   return *read < count ? kDbfEndOfBlob : kDbfOk;
 }
 
@@ -224,11 +226,11 @@ int TDbfBlobHandle::ReadWhole(const char* record, int field_no, uint32_t limit, 
 }
 
 int TDbfBlobHandle::EnsureWritable() {
-  if (owner_->IsReadOnly()) return kDbfReadOnly;
+  if (read_only_) return kDbfReadOnly;
   if (file_.IsOpen()) return kDbfOk;
   // A table whose memo file was never made gets one now; an existing file
   // that could not be opened is never replaced.
-  std::string name = MemoFileName(owner_->FileName(), Format());
+  std::string name = MemoFileName(table_file_, Format());
   SharedFile probe;
   if (probe.Open(name, FileAccess::kRead, FileShare::kDenyNone)) return kDbfCannotOpen;
   return Create();
@@ -258,7 +260,7 @@ int TDbfBlobHandle::WriteNextFree(uint32_t block) {
 
 int TDbfBlobHandle::Empty() {
   if (!file_.IsOpen()) return kDbfOk;
-  if (owner_->IsReadOnly()) return kDbfReadOnly;
+  if (read_only_) return kDbfReadOnly;
   const uint64_t header_blocks = HeaderBlocks();
   // A file shorter than its header's blocks keeps its length: nothing lies
   // beyond the header to drop, and growing it would add bytes of no use.
@@ -269,7 +271,7 @@ int TDbfBlobHandle::Empty() {
 }
 
 int TDbfBlobHandle::StoreMemo(char* record, int field_no, std::string data) {
-  TDbfField* field = owner_->Header()->FieldByNumber(field_no);
+  TDbfField* field = table_header_->FieldByNumber(field_no);
   if (data.empty()) {
     field->SetData(record, nullptr);
     return kDbfOk;
@@ -313,7 +315,7 @@ int TDbfBlobHandle::StoreMemo(char* record, int field_no, std::string data) {
 }
 
 int TDbfBlobHandle::WriteBlob(char* record, int field_no, uint32_t offset, const char* data, uint32_t count) {
-  TDbfField* field = owner_->Header()->FieldByNumber(field_no);
+  TDbfField* field = table_header_->FieldByNumber(field_no);
   if (field == nullptr || field->Rule() != FieldRule::kBlock) return kDbfInvalidParameter;
   int code = EnsureWritable();
   if (code != kDbfOk) return code;
@@ -324,13 +326,13 @@ int TDbfBlobHandle::WriteBlob(char* record, int field_no, uint32_t offset, const
   }
   size_t kept = memo.size();
   memo.append(data, count);
-  if (field->GetDataType() == ftMemo && owner_->WriteTable() != nullptr)
-    TranslateBytes(memo.data() + kept, count, owner_->WriteTable());
+  if (field->GetDataType() == ftMemo && table_header_->WriteTable() != nullptr)
+    TranslateBytes(memo.data() + kept, count, table_header_->WriteTable());
   return StoreMemo(record, field_no, std::move(memo));
 }
 
 int TDbfBlobHandle::TruncateBlob(char* record, int field_no, uint32_t size) {
-  TDbfField* field = owner_->Header()->FieldByNumber(field_no);
+  TDbfField* field = table_header_->FieldByNumber(field_no);
   if (field == nullptr || field->Rule() != FieldRule::kBlock) return kDbfInvalidParameter;
   int code = EnsureWritable();
   if (code != kDbfOk) return code;

@@ -19,8 +19,6 @@
 
 namespace zarn {
 
-class TDbfHandle;
-
 constexpr int kMemoHeaderSize = 512;
 constexpr int kMemoBlockHeaderSize = 8;
 constexpr int kDBase3BlockSize = 512;
@@ -36,7 +34,9 @@ std::array<std::string, 2> MemoFileNames(const std::string& table_file);
 
 class TDbfBlobHandle {
  public:
-  explicit TDbfBlobHandle(TDbfHandle* owner);
+  // The memo file of the table file table_file, whose head is header (its
+  // format, fields and code page); header must outlive the memo file.
+  TDbfBlobHandle(const TDbfHeader* header, std::string table_file, bool read_only);
 
   // Opens the memo file with the table's access and share mode and reads its
   // header. A missing or unreadable file is not reported here: the first
@@ -81,7 +81,9 @@ class TDbfBlobHandle {
   uint64_t HeaderBlocks() const;
   int WriteNextFree(uint32_t block);
 
-  TDbfHandle* owner_;
+  const TDbfHeader* table_header_;
+  std::string table_file_;
+  bool read_only_;
   uint8_t header_[kMemoHeaderSize] = {};
   SharedFile file_;
 };

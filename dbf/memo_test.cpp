@@ -283,13 +283,13 @@ t.close()
     ASSERT_EQ(OpenTable(path, true, false, nullptr, &h), kDbfOk);
     TDbfHeader* header = h->Header();
     ASSERT_EQ(ReadNext(h.get(), nullptr, nullptr), kDbfOk);
-    EXPECT_EQ(header->FieldByName("CENA")->GetAsFloat(nullptr), 1.5);
-    EXPECT_EQ(header->FieldByName("DATUM")->GetAsDateTime(nullptr), EncodeDate(2024, 2, 29));
-    EXPECT_TRUE(header->FieldByName("OK")->GetAsBoolean(nullptr));
+    EXPECT_EQ(header->FieldByName("CENA")->GetAsFloat(h->CurrentRecord()), 1.5);
+    EXPECT_EQ(header->FieldByName("DATUM")->GetAsDateTime(h->CurrentRecord()), EncodeDate(2024, 2, 29));
+    EXPECT_TRUE(header->FieldByName("OK")->GetAsBoolean(h->CurrentRecord()));
     ASSERT_EQ(ReadNext(h.get(), nullptr, nullptr), kDbfOk);
-    EXPECT_EQ(header->FieldByName("NAME")->GetAsString(nullptr), "\xE8" "e\x9A");
-    EXPECT_EQ(header->FieldByName("CENA")->GetAsFloat(nullptr), -2.25);
-    EXPECT_TRUE(header->FieldByName("DATUM")->IsNull(nullptr));
+    EXPECT_EQ(header->FieldByName("NAME")->GetAsString(h->CurrentRecord()), "\xE8" "e\x9A");
+    EXPECT_EQ(header->FieldByName("CENA")->GetAsFloat(h->CurrentRecord()), -2.25);
+    EXPECT_TRUE(header->FieldByName("DATUM")->IsNull(h->CurrentRecord()));
   }
 }
 

@@ -4,6 +4,19 @@
 
 namespace zarn {
 
+namespace {
+
+// The record image a field or memo function works on: the one given, else
+// the handle's current record (null before anything was read).
+const char* RecordOrCurrent(const TDbfHandle* handle, const char* record) {
+  return record != nullptr ? record : handle->CurrentRecord();
+}
+char* RecordOrCurrent(TDbfHandle* handle, char* record) {
+  return record != nullptr ? record : handle->MutableCurrentRecord();
+}
+
+}  // namespace
+
 int OpenTable(const std::string& file_name, bool read_only, bool exclusive, const TDbfOpenOptions* options,
               TDbfHandlePtr* handle) {
   if (*handle != nullptr) return kDbfInvalidHandle;
@@ -109,7 +122,7 @@ int GetFieldValue(TDbfHandle* handle, int field_no, const char* record, void* va
   if (handle == nullptr) return kDbfInvalidHandle;
   TDbfField* field = handle->Header()->FieldByNumber(field_no);
   if (field == nullptr) return kDbfInvalidParameter;
-  *is_null = !field->GetData(record, value);
+  *is_null = !field->GetData(RecordOrCurrent(handle, record), value);
   return kDbfOk;
 }
 
@@ -117,7 +130,7 @@ int SetFieldValue(TDbfHandle* handle, int field_no, char* record, const void* va
   if (handle == nullptr) return kDbfInvalidHandle;
   TDbfField* field = handle->Header()->FieldByNumber(field_no);
   if (field == nullptr) return kDbfInvalidParameter;
-  field->SetData(record, value);
+  field->SetData(RecordOrCurrent(handle, record), value);
   return kDbfOk;
 }
 
@@ -135,21 +148,26 @@ int OpenBlob(TDbfHandle* handle, const char* record, int field_no) {
 }
 
 int GetBlobSize(TDbfHandle* handle, const char* record, int field_no, uint32_t* size) {
-  return handle == nullptr ? kDbfInvalidHandle : handle->Blob()->GetBlobSize(record, field_no, size);
+  return handle == nullptr ? kDbfInvalidHandle
+                           : handle->Blob()->GetBlobSize(RecordOrCurrent(handle, record), field_no, size);
 }
 
 int ReadBlob(TDbfHandle* handle, const char* record, int field_no, uint32_t offset, char* dest, uint32_t count,
              uint32_t* read) {
   return handle == nullptr ? kDbfInvalidHandle
-                           : handle->Blob()->ReadBlob(record, field_no, offset, dest, count, read);
+                           : handle->Blob()->ReadBlob(RecordOrCurrent(handle, record), field_no, offset, dest,
+                                                      count, read);
 }
 
 int WriteBlob(TDbfHandle* handle, char* record, int field_no, uint32_t offset, const char* data, uint32_t count) {
-  return handle == nullptr ? kDbfInvalidHandle : handle->Blob()->WriteBlob(record, field_no, offset, data, count);
+  return handle == nullptr
+             ? kDbfInvalidHandle
+             : handle->Blob()->WriteBlob(RecordOrCurrent(handle, record), field_no, offset, data, count);
 }
 
 int TruncateBlob(TDbfHandle* handle, char* record, int field_no, uint32_t size) {
-  return handle == nullptr ? kDbfInvalidHandle : handle->Blob()->TruncateBlob(record, field_no, size);
+  return handle == nullptr ? kDbfInvalidHandle
+                           : handle->Blob()->TruncateBlob(RecordOrCurrent(handle, record), field_no, size);
 }
 
 int FreeBlob(TDbfHandle* handle, const char* record, int field_no) {

@@ -78,11 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zarn::MoveFirst(h.get());
   while (zarn::ReadNext(h.get(), nullptr, nullptr) == 0) {
     zarn::InitRecord(h.get(), copy.data());
+    const char* record = h->CurrentRecord();
     for (const auto& field : h->Header()->Fields()) {
-      field->GetAsString(nullptr);
-      field->GetAsFloat(nullptr);
-      field->GetAsDateTime(nullptr);
-      const std::string value = ValueOf(*field, nullptr);
+      field->GetAsString(record);
+      field->GetAsFloat(record);
+      field->GetAsDateTime(record);
+      const std::string value = ValueOf(*field, record);
       // Memo blocks are not values of the record.
       if (field->Rule() == zarn::FieldRule::kBlock) continue;
       field->SetData(copy.data(), value == "null" ? nullptr : value.data());

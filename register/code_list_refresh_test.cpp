@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "services/server_query.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 
 namespace zarn {

@@ -10,7 +10,7 @@
 #include "platform/win1250.h"
 #include "services/connection.h"
 #include "services/script_runner.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "services/xls/xls_writer.h"
+#include "xls/xls_writer.h"
 
 class QFileSystemModel;
 class QLabel;

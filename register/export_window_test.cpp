@@ -20,10 +20,10 @@
 #include "platform/win1250.h"
 #include "register/list_export.h"
 #include "services/server_query.h"
-#include "services/testing_folder.h"
-#include "services/xls/worksheet_body.h"
-#include "services/xls/xls_test_support.h"
-#include "services/xls/xls_writer.h"
+#include "platform/testing/scratch_working_folder.h"
+#include "xls/worksheet_body.h"
+#include "xls/xls_test_support.h"
+#include "xls/xls_writer.h"
 #include "tests/server_test_support.h"
 
 namespace zarn {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "services/xls/xls_row_source.h"
-#include "services/xls/xls_writer.h"
+#include "xls/xls_row_source.h"
+#include "xls/xls_writer.h"
 
 class QTableView;
 

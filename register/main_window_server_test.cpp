@@ -32,7 +32,7 @@
 #include "register/widget_testing.h"
 #include "services/day_marker.h"
 #include "services/saved_filter.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 
 namespace zarn {

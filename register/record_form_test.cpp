@@ -32,7 +32,7 @@
 #include "register/register_session.h"
 #include "register/widget_testing.h"
 #include "services/server_query.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 #include "tests/tcp_relay.h"
 

@@ -8,7 +8,7 @@
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
 #include "services/saved_filter.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

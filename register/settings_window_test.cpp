@@ -14,7 +14,7 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

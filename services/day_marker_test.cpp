@@ -7,7 +7,7 @@
 #include "platform/datetime.h"
 #include "platform/ini_file.h"
 #include "platform/win1250.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

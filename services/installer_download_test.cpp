@@ -6,7 +6,7 @@
 
 #include "platform/format_settings.h"
 #include "services/testing_file_date.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/ini_file.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <regex>
 
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "services/ftp_client.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "services/workstation.h"
 
 namespace zarn {

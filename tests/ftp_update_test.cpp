@@ -18,7 +18,7 @@
 #include "services/ftp_client.h"
 #include "services/installer_download.h"
 #include "services/testing_file_date.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "services/update_check.h"
 
 namespace zarn {

@@ -10,6 +10,7 @@
 
 #include "dbf/dbf_table/dbf_table.h"
 #include "dbf/shared_file.h"
+#include "dbf/table_replacement.h"
 #include "dbf/testing/temp_dir.h"
 #include "platform/format_settings.h"
 #include "platform/testing/child_process.h"
@@ -20,7 +21,6 @@
 #include "tests/updater_test_support.h"
 #include "updater/change_check.h"
 #include "updater/kamenicky.h"
-#include "updater/table_replacement.h"
 #include "updater/update_action.h"
 
 namespace zarn {

@@ -25,8 +25,8 @@
 #include "dbf/dbf_table/dbf_table.h"
 #include "services/server_query.h"
 #include "tests/updater_test_support.h"
+#include "dbf/table_replacement.h"
 #include "dbf/table_swap.h"
-#include "updater/table_replacement.h"
 #include "updater/update_action.h"
 
 extern char** environ;

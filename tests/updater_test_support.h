@@ -17,7 +17,7 @@
 #include "dbf/testing/python.h"
 #include "platform/ini_file.h"
 #include "services/connection.h"
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 
 namespace zarn::testing {

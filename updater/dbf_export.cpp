@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "dbf/dbf_table/dbf_table.h"
-#include "dbf/dbf_table/dbf_table_errors.h"
 #include "dbf/dbf_table/ds_database.h"
+#include "dbf/dbf_table/record_rewrite.h"
 #include "dbf/dbf_table/table_path.h"
-#include "dbf/errors.h"
-#include "dbf/shared_file.h"
-#include "dbf/table_api.h"
+#include "dbf/table_replacement.h"
 #include "services/routines.h"
-#include "updater/table_replacement.h"
 
 namespace zarn {
 
@@ -34,8 +31,8 @@ std::vector<int> fieldsOfType(const TDataSet& dataset, std::initializer_list<TFi
   return indices;
 }
 
-// Values that go in through the table handle once the rows are there; row i
-// of the source is record i + 1 of the new file.
+// Values that go into the stored records once the rows are there; row i of
+// the source is record i + 1 of the new file.
 // - TIME columns as the server writes them ("hh:mm:ss", "-hh:mm:ss", more
 //   than 24 hours kept): a time field holds only a time of day, so the
 //   values come from the source's rows, not from the file.
@@ -58,26 +55,20 @@ class UncopiedValues {
     ++rows_;
   }
 
-  void write(TDsDbfTable& dbf) const {
+  void write(const TDsDbfTable& dbf) const {
     if (rows_ == 0) return;
-    TDbfHandle* handle = dbf.Handle();
-    std::vector<char> image(handle->GetRecordSize());
+    RecordRewrite record(dbf);
     for (size_t row = 0; row < rows_; ++row) {
-      CheckDbfCode(SetPosition(handle, static_cast<int32_t>(row + 1)));
-      CheckDbfCode(ReadCurrent(handle, image.data(), nullptr));
+      record.read(static_cast<int32_t>(row + 1));
       for (size_t i = 0; i < memo_fields_.size(); ++i) {
         const std::string& text = texts_[row * memo_fields_.size() + i];
-        if (text.empty()) continue;
-        CheckDbfCode(
-            WriteBlob(handle, image.data(), memo_fields_[i] + 1, 0, text.data(), static_cast<uint32_t>(text.size())));
+        if (!text.empty()) record.writeMemo(memo_fields_[i], text);
       }
       for (size_t i = 0; i < time_fields_.size(); ++i) {
         const Variant& time = times_[row * time_fields_.size() + i];
-        if (time.IsNull()) continue;
-        const std::string text = serverTimeText(time.ToDateTime());
-        CheckDbfCode(SetFieldValue(handle, time_fields_[i] + 1, image.data(), text.c_str()));
+        if (!time.IsNull()) record.setText(time_fields_[i], serverTimeText(time.ToDateTime()));
       }
-      CheckDbfCode(UpdateRecord(handle, image.data()));
+      record.save();
     }
   }
 
@@ -111,12 +102,7 @@ void newDbfFieldDefs(const TFieldDefs& source_defs, TFieldDefs& dbf) {
 }
 
 bool tableFileOpens(TDsDatabase& folder, const std::string& table_name) {
-  TDbfHandlePtr probe;
-  if (OpenTable(TablePath(folder.DatabaseName(), table_name), /*read_only=*/true, /*exclusive=*/false, nullptr,
-                &probe) != kDbfOk)
-    return false;
-  CloseTable(&probe);
-  return true;
+  return DbfFileOpens(TablePath(folder.DatabaseName(), table_name));
 }
 
 void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::string& table_name,
@@ -124,20 +110,13 @@ void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::strin
   CreateFolder(target_folder.DatabaseName());
   if (!source.Active()) source.Open();
 
-  const fs::path destination = TablePath(target_folder.DatabaseName(), table_name);
-  FolderWriteLock folder_lock(destination.parent_path().string());
-  if (!folder_lock.held()) throw ETableBusy(DbfErrorMessage(kDbfTableBusy));
-  clearLeftovers(destination.string());
-  // Held for the whole copy: another program that has the table open makes
-  // this fail before anything is written, and cannot open it until we end.
-  SharedFile old_file;
-  if (fs::exists(destination) && !old_file.Open(destination.string(), FileAccess::kRead, FileShare::kExclusive)) {
-    throw ETableBusy(DbfErrorMessage(kDbfCannotOpen));
-  }
+  const std::string destination = TablePath(target_folder.DatabaseName(), table_name);
+  TableReplacement replacement(destination);
+  replacement.holdIfPresent();
 
   TDsDbfTable dbf;
   dbf.SetDatabase(&target_folder);
-  const std::string unfinished = unfinishedPath(destination.string());
+  const std::string& unfinished = replacement.unfinished();
   dbf.SetTableName(fs::path(unfinished).filename().string());
   dbf.SetCodePage(ascii_ANSI);
   dbf.SetExclusive(true);
@@ -158,11 +137,11 @@ void copyToNewDbf(TDataSet& source, TDsDatabase& target_folder, const std::strin
     // A definition the file cannot take is refused before the file exists;
     // once it does, the failure was in writing it.
     const bool begun = fs::exists(unfinished);
-    deleteUnfinished(unfinished, destination.string());
-    if (begun) throw ETableNotWritten(notWrittenMessage(destination.string()));
+    replacement.abandon();
+    if (begun) throw ETableNotWritten(notWrittenMessage(destination));
     throw;
   }
-  swapIn(unfinished, destination.string());
+  replacement.swapIn();
 }
 
 }  // namespace zarn

@@ -45,7 +45,7 @@ bool tableFileOpens(TDsDatabase& folder, const std::string& table_name);
 //
 // TIME values are written as serverTimeText of the source's values. The
 // file is written as an unfinished copy beside the old one and swapped in
-// with its memo file only when complete (updater/table_replacement.h),
+// with its memo file only when complete (dbf/table_replacement.h),
 // while the old file is held exclusively. A file that another program
 // holds, or another updater writing into the folder, raises ETableBusy; a
 // definition the file cannot take raises the engine's error; a copy that

@@ -9,12 +9,12 @@
 
 #include "dbf/dbf_table/dbf_table.h"
 #include "dbf/dbf_table/ds_database.h"
+#include "dbf/table_replacement.h"
 #include "dbf/table_swap.h"
 #include "dbf/testing/temp_dir.h"
 #include "platform/dataset/testing/vector_dataset.h"
 #include "platform/datetime.h"
 #include "platform/testing/file_size_limit.h"
-#include "updater/table_replacement.h"
 
 namespace zarn {
 namespace {

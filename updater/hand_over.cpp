@@ -3,17 +3,14 @@
 #include <filesystem>
 
 #include "dbf/dbf_table/dbf_table.h"
-#include "dbf/dbf_table/dbf_table_errors.h"
 #include "dbf/dbf_table/table_path.h"
-#include "dbf/errors.h"
 #include "dbf/memtable/mem_table.h"
-#include "dbf/shared_file.h"
+#include "dbf/table_replacement.h"
 #include "platform/format_settings.h"
 #include "services/server_query.h"
 #include "services/routines.h"
 #include "updater/column_lists.h"
 #include "updater/kamenicky.h"
-#include "updater/table_replacement.h"
 #include "updater/update_action.h"
 
 namespace zarn {
@@ -64,23 +61,19 @@ void handOver(UpdateAction& a, const std::string& table_name) {
   convertTextsToKamenicky(row_set);
 
   const std::string target = TablePath(a.folder.DatabaseName(), table_name);
-  FolderWriteLock folder_lock(fs::path(target).parent_path().string());
-  if (!folder_lock.held()) throw ETableBusy(busyMessage(table_name));
-  clearLeftovers(target);
+  TableReplacement replacement(target, busyMessage(table_name));
   // tarvol's file stays held exclusively until the refilled copy has taken
   // its place, so tarvol cannot open it meanwhile. A missing or held file
   // raises the engine's error before anything is written.
-  SharedFile held;
-  if (!held.Open(target, FileAccess::kRead, FileShare::kExclusive)) CheckDbfCode(kDbfCannotOpen);
-  const std::string unfinished = unfinishedPath(target);
+  replacement.holdExisting();
   try {
-    copyTableFiles(target, unfinished);
-    refill(a, unfinished, row_set);
+    replacement.copyTable();
+    refill(a, replacement.unfinished(), row_set);
   } catch (const std::exception&) {
-    deleteUnfinished(unfinished, target);
+    replacement.abandon();
     throw ETableNotWritten(notWrittenMessage(target));
   }
-  swapIn(unfinished, target);
+  replacement.swapIn();
   row_set.Close();
   source.Close();
   if (a.interactive && a.report) a.report(doneMessage(table_name), MessageIcon::Information);

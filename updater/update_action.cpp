@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "dbf/table_replacement.h"
 #include "platform/format_settings.h"
 #include "platform/ini_file.h"
 #include "platform/win1250.h"
@@ -10,7 +11,6 @@
 #include "updater/change_check.h"
 #include "updater/column_lists.h"
 #include "updater/hand_over.h"
-#include "updater/table_replacement.h"
 #include "updater/tables.h"
 
 namespace zarn {

@@ -389,4 +389,11 @@ int TDsDbfTable::GetRecordCount() {
   return static_cast<int>(count);
 }
 
+bool DbfFileOpens(const std::string& path) {
+  TDbfHandlePtr probe;
+  if (OpenTable(path, /*read_only=*/true, /*exclusive=*/false, nullptr, &probe) != kDbfOk) return false;
+  CloseTable(&probe);
+  return true;
+}
+
 }  // namespace zarn

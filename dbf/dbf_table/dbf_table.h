@@ -203,4 +203,8 @@ class TDsDbfTable : public TDataSet {
   TDbfRowCache rows_;
 };
 
+// Whether the file at path opens as a DBF table, read-only and shared with
+// other readers.
+bool DbfFileOpens(const std::string& path);
+
 }  // namespace zarn

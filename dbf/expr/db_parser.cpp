@@ -4,26 +4,25 @@
 #include <cstring>
 
 #include "dbf/field.h"
-#include "dbf/handle.h"
 #include "dbf/header.h"
 
 namespace zarn {
 namespace {
 
-// Decodes a text field of the current record straight into the value's
-// text, reusing its storage. Returns false when the field is null.
-bool ReadText(const TDbfField& field, std::string* text) {
+// Decodes a text field of record straight into the value's text, reusing
+// its storage. Returns false when the field is null.
+bool ReadText(const TDbfField& field, const char* record, std::string* text) {
   text->resize(static_cast<std::size_t>(field.GetLength()) + 1);
-  const bool has_value = field.GetData(nullptr, text->data());
+  const bool has_value = field.GetData(record, text->data());
   text->resize(has_value ? std::strlen(text->c_str()) : 0);
   return has_value;
 }
 
 // Decodes a field of a fixed-size value kind (number, day number, flag,
-// integer, date-time) of the current record into *value. Returns false when
+// integer, date-time) of record into *value. Returns false when
 // the field is null; a field that is not null but holds no valid value
 // (a date such as "2024x315") reads as the kind's zero.
-bool ReadScalar(const TDbfField& field, TExprValue* value) {
+bool ReadScalar(const TDbfField& field, const char* record, TExprValue* value) {
   union {
     double number;
     std::int32_t integer;
@@ -33,13 +32,13 @@ bool ReadScalar(const TDbfField& field, TExprValue* value) {
   if (field.Rule() == FieldRule::kRaw) {
     // Currency and time fields keep their bytes; only the currency has a
     // defined number, which GetAsFloat reads.
-    if (field.IsNull(nullptr)) return false;
+    if (field.IsNull(record)) return false;
     if (field.GetTypeLetter() == 'Y') {
-      decoded.number = field.GetAsFloat(nullptr);
+      decoded.number = field.GetAsFloat(record);
     } else if (field.GetLength() == static_cast<int>(sizeof decoded.number)) {
-      field.GetData(nullptr, decoded.bytes);
+      field.GetData(record, decoded.bytes);
     }
-  } else if (!field.GetData(nullptr, &decoded)) {
+  } else if (!field.GetData(record, &decoded)) {
     return false;
   }
   switch (field.Rule()) {
@@ -63,18 +62,19 @@ void SetEmptyValue(TExprValue* value) {
 
 }  // namespace
 
-TDsDbParser::TDsDbParser(TDbfHandle* handle) : TDsExprParser(static_cast<TExprFieldSource&>(*this)), handle_(handle) {}
+TDsDbParser::TDsDbParser(const TDbfHeader* header)
+    : TDsExprParser(static_cast<TExprFieldSource&>(*this)), header_(header) {}
 
 std::optional<TExprFieldRef> TDsDbParser::FindField(std::string_view name) const {
-  const TDbfHeader* header = handle_->Header();
-  const TDbfField* field = header != nullptr ? header->FieldByName(name) : nullptr;
+  const TDbfField* field = header_->FieldByName(name);
   if (field == nullptr) return std::nullopt;
   return TExprFieldRef{field, field->FieldNo(), field->GetDataType()};
 }
 
 void TDsDbParser::ReadField(const TExprFieldRef& ref, bool null_test, TExprValue* value) {
   const TDbfField& field = *static_cast<const TDbfField*>(ref.field);
-  const bool has_value = value->kind == ekText ? ReadText(field, &value->text) : ReadScalar(field, value);
+  const bool has_value =
+      value->kind == ekText ? ReadText(field, record_, &value->text) : ReadScalar(field, record_, value);
   if (has_value) return;
   if (null_test) {
     value->kind = ekNull;

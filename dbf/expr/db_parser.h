@@ -1,12 +1,12 @@
-// TDsDbParser: the expression evaluator of a DBF table handle. Field names
-// are looked up in the table header's field list, and values are read from
-// the handle's current record through the fields' decoding, so a filter
-// sees exactly the record that the handle's last read, write or append left
-// current. The handle owns one for its filter; a locate makes its own.
+// TDsDbParser: the expression evaluator of a DBF table. Field names are
+// looked up in the table header's field list, and values are read from the
+// record image given to EvaluateRecord through the fields' decoding. The
+// table handle owns one for its filter and gives it the record its last
+// read, write or append left current; a locate makes its own.
 //
-//   TDsDbParser filter(handle);
+//   TDsDbParser filter(handle->Header());
 //   if (!filter.TrySetFilter("NC>=10.5", TFilterOptions::FromBits(bits))) ...
-//   bool passes = filter.IsTrue();
+//   bool passes = filter.IsTrueFor(handle->CurrentRecord());
 #pragma once
 
 #include <optional>
@@ -17,19 +17,32 @@
 
 namespace zarn {
 
-class TDbfHandle;
+class TDbfHeader;
 
 class TDsDbParser final : private TExprFieldSource, public TDsExprParser {
  public:
-  // `handle` must outlive the evaluator. Before the handle has a current
-  // record every field reads as null.
-  explicit TDsDbParser(TDbfHandle* handle);
+  // `header` must outlive the evaluator.
+  explicit TDsDbParser(const TDbfHeader* header);
+
+  // Evaluates the expression against record, an image of the table's
+  // record; without one (null) every field reads as null.
+  TExprValue EvaluateRecord(const char* record) {
+    record_ = record;
+    return Evaluate();
+  }
+  // True when EvaluateRecord(record) gives the boolean true: the record
+  // passes a filter.
+  bool IsTrueFor(const char* record) {
+    record_ = record;
+    return IsTrue();
+  }
 
  private:
   std::optional<TExprFieldRef> FindField(std::string_view name) const override;
   void ReadField(const TExprFieldRef& field, bool null_test, TExprValue* value) override;
 
-  TDbfHandle* handle_;
+  const TDbfHeader* header_;
+  const char* record_ = nullptr;
 };
 
 }  // namespace zarn

@@ -45,9 +45,9 @@ class DbParserTest : public ::testing::Test {
 };
 
 TEST_F(DbParserTest, ReadsTheCurrentRecordByFieldType) {
-  TDsDbParser parser(handle_.get());
+  TDsDbParser parser(handle_->Header());
   parser.SetExpression("NAZEV=NULL");
-  EXPECT_TRUE(parser.IsTrue()) << "before the first read every field is null";
+  EXPECT_TRUE(parser.IsTrueFor(handle_->CurrentRecord())) << "before the first read every field is null";
   ASSERT_EQ(handle_->ReadNext(nullptr, nullptr), 0);
   const struct {
     const char* text;
@@ -63,7 +63,7 @@ TEST_F(DbParserTest, ReadsTheCurrentRecordByFieldType) {
   };
   for (const auto& c : cases) {
     parser.SetExpression(c.text);
-    const TExprValue value = parser.Evaluate();
+    const TExprValue value = parser.EvaluateRecord(handle_->CurrentRecord());
     ASSERT_EQ(value.kind, c.expected.kind) << c.text;
     switch (value.kind) {
       case ekText: EXPECT_EQ(value.text, c.expected.text) << c.text; break;
@@ -74,17 +74,17 @@ TEST_F(DbParserTest, ReadsTheCurrentRecordByFieldType) {
 }
 
 TEST_F(DbParserTest, NullFieldsAndTheirEmptyValues) {
-  TDsDbParser parser(handle_.get());
+  TDsDbParser parser(handle_->Header());
   parser.SetOptions({foNoPartialCompare});
   handle_->SetPosition(2);
   ASSERT_EQ(handle_->ReadCurrent(nullptr, nullptr), 0);
   for (const char* text : {"NAZEV=NULL", "NC=NULL", "DATUM=NULL", "OK=NULL", "FIELD('NAZEV')=''", "FIELD('NC')=0",
                            "FIELD('DATUM')='30.12.1899'", "FIELD('OK')=FALSE"}) {
     parser.SetExpression(text);
-    EXPECT_TRUE(parser.IsTrue()) << text;
+    EXPECT_TRUE(parser.IsTrueFor(handle_->CurrentRecord())) << text;
   }
   parser.SetExpression("NAZEV=''");
-  EXPECT_FALSE(parser.IsTrue());
+  EXPECT_FALSE(parser.IsTrueFor(handle_->CurrentRecord()));
 }
 
 // The handle's filter reads through its own evaluator record by record.
@@ -113,16 +113,16 @@ TEST(DbParserBinaryFields, IntegerAndDateTimeFieldsOfDBase7) {
   {
     TDbfHandle handle(path, true, false, nullptr);
     ASSERT_EQ(handle.Status(), 0);
-    TDsDbParser parser(&handle);
+    TDsDbParser parser(handle.Header());
     ASSERT_EQ(handle.ReadNext(nullptr, nullptr), 0);
     parser.SetExpression("POCET");
-    EXPECT_EQ(parser.Evaluate().integer, -2);
+    EXPECT_EQ(parser.EvaluateRecord(handle.CurrentRecord()).integer, -2);
     parser.SetExpression("KDY");
-    EXPECT_EQ(parser.Evaluate().kind, ekDateTime);
-    EXPECT_EQ(parser.Evaluate().number, moment);
+    EXPECT_EQ(parser.EvaluateRecord(handle.CurrentRecord()).kind, ekDateTime);
+    EXPECT_EQ(parser.EvaluateRecord(handle.CurrentRecord()).number, moment);
     ASSERT_EQ(handle.ReadNext(nullptr, nullptr), 0);
     parser.SetExpression("(POCET=NULL) AND (KDY=NULL) AND (FIELD('POCET')=0)");
-    EXPECT_TRUE(parser.IsTrue());
+    EXPECT_TRUE(parser.IsTrueFor(handle.CurrentRecord()));
   }
   std::filesystem::remove(path);
 }

@@ -261,13 +261,14 @@ int Eval(const Arguments& args) {
   TDbfHandlePtr h;
   int code = OpenTable(args.words[0], true, false, &options, &h);
   if (code != kDbfOk) return EngineError(code);
-  TDsDbParser parser(h.get());
+  TDsDbParser parser(h->Header());
   parser.SetExpression(Utf8ToWin1250(args.words[1]));
   parser.SetOptions(TFilterOptions::FromBits(args.FilterBits()));
   MoveFirst(h.get());
   // The error value is printed as a value; what the evaluator raises (a
   // division by zero) ends the command with its message and exit code 1.
-  while ((code = ReadNext(h.get(), nullptr, nullptr)) == kDbfOk) std::cout << ExprValueLine(parser.Evaluate()) << '\n';
+  while ((code = ReadNext(h.get(), nullptr, nullptr)) == kDbfOk)
+    std::cout << ExprValueLine(parser.EvaluateRecord(h->CurrentRecord())) << '\n';
   return code == kDbfEndOfFile ? kExitOk : EngineError(code);
 }
 

@@ -157,6 +157,7 @@ std::string NumberText(double value) {
 // Each field is decoded once, into a buffer of its value kind: the null test
 // and the value come out of the same decoding.
 int AppendFieldText(TDbfHandle* handle, const TDbfField& field, std::string* text) {
+  const char* record = handle->CurrentRecord();
   int code = kDbfOk;
   if (field.Rule() == FieldRule::kBlock) {
     std::string memo = MemoText(handle, field, &code);
@@ -167,7 +168,7 @@ int AppendFieldText(TDbfHandle* handle, const TDbfField& field, std::string* tex
   // Fits the value of any field: a field is at most 255 bytes long.
   alignas(8) char value[264];
   assert(field.GetDataSize() < static_cast<int>(sizeof value));
-  if (!field.GetData(nullptr, value)) return code;
+  if (!field.GetData(record, value)) return code;
   const auto read = [&value](auto number) {
     std::memcpy(&number, value, sizeof number);
     return number;
@@ -187,10 +188,10 @@ int AppendFieldText(TDbfHandle* handle, const TDbfField& field, std::string* tex
       if (day_number != 0) AppendDateText(DayNumberToDateTime(day_number), text);
       break;
     }
-    case FieldRule::kDateTime: *text += FormatDateTime(kDateTimeFormat, field.GetAsDateTime(nullptr)); break;
+    case FieldRule::kDateTime: *text += FormatDateTime(kDateTimeFormat, field.GetAsDateTime(record)); break;
     case FieldRule::kRaw:
       if (field.GetTypeLetter() == 'Y') {
-        AppendNumberText(field.GetAsFloat(nullptr), text, field.GetDecimals());
+        AppendNumberText(field.GetAsFloat(record), text, field.GetDecimals());
       } else {
         std::string_view bytes(value, static_cast<size_t>(field.GetLength()));
         while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.remove_suffix(1);

@@ -1,4 +1,4 @@
-#include "services/xls/scratch_file.h"
+#include "xls/scratch_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "services/xls/xls_writer.h"
+#include "xls/xls_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "platform/datetime.h"
 #include "platform/win1250.h"
-#include "services/testing_folder.h"
-#include "services/xls/xls_test_support.h"
+#include "platform/testing/scratch_working_folder.h"
+#include "xls/xls_test_support.h"
 
 namespace zarn {
 namespace {

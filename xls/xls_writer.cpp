@@ -1,15 +1,15 @@
-#include "services/xls/xls_writer.h"
+#include "xls/xls_writer.h"
 
 #include <system_error>
 #include <vector>
 
 #include "platform/win1250.h"
-#include "services/xls/compound_file.h"
-#include "services/xls/scratch_file.h"
-#include "services/xls/shared_strings.h"
-#include "services/xls/sheet_name.h"
-#include "services/xls/workbook_globals.h"
-#include "services/xls/worksheet_body.h"
+#include "xls/compound_file.h"
+#include "xls/scratch_file.h"
+#include "xls/shared_strings.h"
+#include "xls/sheet_name.h"
+#include "xls/workbook_globals.h"
+#include "xls/worksheet_body.h"
 
 namespace zarn {
 namespace {

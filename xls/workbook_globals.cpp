@@ -1,11 +1,11 @@
-#include "services/xls/workbook_globals.h"
+#include "xls/workbook_globals.h"
 
 #include <cassert>
 
-#include "services/xls/biff_record.h"
-#include "services/xls/biff_string.h"
-#include "services/xls/cell_styles.h"
-#include "services/xls/little_endian.h"
+#include "xls/biff_record.h"
+#include "xls/biff_string.h"
+#include "xls/cell_styles.h"
+#include "xls/little_endian.h"
 
 namespace zarn {
 namespace {

@@ -1,3 +1,5 @@
+// KopirujZaznam into a DBF table, the way the record form fills its edit
+// buffer (data/zarnzada.dbf) from a server row.
 #include "services/kopiruj_zaznam.h"
 
 #include <gtest/gtest.h>

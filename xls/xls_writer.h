@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/xls/xls_row_source.h"
+#include "xls/xls_row_source.h"
 
 namespace zarn {
 

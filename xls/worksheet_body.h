@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "services/xls/scratch_file.h"
-#include "services/xls/shared_strings.h"
-#include "services/xls/xls_row_source.h"
+#include "xls/scratch_file.h"
+#include "xls/shared_strings.h"
+#include "xls/xls_row_source.h"
 
 namespace zarn {
 

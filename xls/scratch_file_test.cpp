@@ -1,11 +1,11 @@
-#include "services/xls/scratch_file.h"
+#include "xls/scratch_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "services/testing_folder.h"
+#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "services/xls/xls_row_source.h"
+#include "xls/xls_row_source.h"
 
 namespace zarn {
 
@@ -43,7 +43,7 @@ class TestRowSource : public XlsRowSource {
 // What testdata/dump_xls.py prints for `path` in `mode` (UTF-8), or the
 // reader's complaint when it cannot read the file.
 inline std::string DumpWithXlrd(const std::filesystem::path& path, const std::string& mode) {
-  const std::string command = "/usr/bin/python3 " ZARN_SOURCE_DIR "/services/xls/testdata/dump_xls.py '" +
+  const std::string command = "/usr/bin/python3 " ZARN_SOURCE_DIR "/xls/testdata/dump_xls.py '" +
                               path.string() + "' " + mode + " 2>&1";
   std::FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;

@@ -1,4 +1,4 @@
-#include "services/xls/sheet_name.h"
+#include "xls/sheet_name.h"
 
 namespace zarn {
 

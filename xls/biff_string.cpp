@@ -1,10 +1,10 @@
-#include "services/xls/biff_string.h"
+#include "xls/biff_string.h"
 
 #include <array>
 #include <cassert>
 
 #include "platform/win1250.h"
-#include "services/xls/little_endian.h"
+#include "xls/little_endian.h"
 
 namespace zarn {
 namespace {

@@ -1,8 +1,8 @@
-#include "services/xls/biff_record.h"
+#include "xls/biff_record.h"
 
 #include <cassert>
 
-#include "services/xls/little_endian.h"
+#include "xls/little_endian.h"
 
 namespace zarn {
 

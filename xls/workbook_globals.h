@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/xls/shared_strings.h"
+#include "xls/shared_strings.h"
 
 namespace zarn {
 

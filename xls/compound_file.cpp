@@ -1,10 +1,10 @@
-#include "services/xls/compound_file.h"
+#include "xls/compound_file.h"
 
 #include <algorithm>
 #include <cassert>
 #include <string_view>
 
-#include "services/xls/little_endian.h"
+#include "xls/little_endian.h"
 
 namespace zarn {
 namespace {

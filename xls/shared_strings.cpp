@@ -1,11 +1,11 @@
-#include "services/xls/shared_strings.h"
+#include "xls/shared_strings.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "services/xls/biff_record.h"
-#include "services/xls/biff_string.h"
-#include "services/xls/little_endian.h"
+#include "xls/biff_record.h"
+#include "xls/biff_string.h"
+#include "xls/little_endian.h"
 
 namespace zarn {
 namespace {

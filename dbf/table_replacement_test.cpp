@@ -1,4 +1,4 @@
-#include "updater/table_replacement.h"
+#include "dbf/table_replacement.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +23,40 @@ TEST(TableReplacement, CopiesAreMadeNewNeverThroughAPlantedLink) {
   WriteFile(table, "table bytes");
   WriteFile(dir.File("t.dbt"), "memo bytes");
   WriteFile(dir.File("victim"), "keep");
+  TableReplacement replacement(table);
+  ASSERT_EQ(replacement.unfinished(), copy);
   for (const char* planted : {"~t.dbf", "~t.dbt"}) {
     SCOPED_TRACE(planted);
     fs::create_symlink(dir.File("victim"), dir.File(planted));
-    EXPECT_THROW(copyTableFiles(table, copy), fs::filesystem_error);
+    EXPECT_THROW(replacement.copyTable(), fs::filesystem_error);
     EXPECT_EQ(ReadFile(dir.File("victim")), "keep");
     fs::remove(dir.File(planted));
     fs::remove(copy);
   }
-  copyTableFiles(table, copy);
+  replacement.copyTable();
   EXPECT_EQ(ReadFile(copy), "table bytes");
   EXPECT_EQ(ReadFile(dir.File("~t.dbt")), "memo bytes");
+}
+
+// What a killed run left (an unfinished copy with its memo file) is gone
+// once the replacement has begun; a second writer in the folder is turned
+// away with the message it was given, and the table stays as it was.
+TEST(TableReplacement, ClearsLeftoversAndTurnsASecondWriterAway) {
+  TempDir dir;
+  const std::string table = dir.File("t.dbf");
+  WriteFile(table, "old");
+  WriteFile(dir.File("~t.dbf"), "left");
+  WriteFile(dir.File("~t.dbt"), "left");
+  TableReplacement replacement(table);
+  EXPECT_FALSE(fs::exists(dir.File("~t.dbf")));
+  EXPECT_FALSE(fs::exists(dir.File("~t.dbt")));
+  try {
+    TableReplacement second(table, "busy");
+    ADD_FAILURE() << "the folder was taken twice";
+  } catch (const ETableBusy& error) {
+    EXPECT_STREQ(error.what(), "busy");
+  }
+  EXPECT_EQ(ReadFile(table), "old");
 }
 
 }  // namespace

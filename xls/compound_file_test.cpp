@@ -1,4 +1,4 @@
-#include "services/xls/compound_file.h"
+#include "xls/compound_file.h"
 
 #include <gtest/gtest.h>
 

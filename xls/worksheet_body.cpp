@@ -1,14 +1,14 @@
-#include "services/xls/worksheet_body.h"
+#include "xls/worksheet_body.h"
 
 #include <cassert>
 #include <cmath>
 #include <optional>
 
 #include "platform/datetime.h"
-#include "services/xls/biff_record.h"
-#include "services/xls/biff_string.h"
-#include "services/xls/cell_styles.h"
-#include "services/xls/little_endian.h"
+#include "xls/biff_record.h"
+#include "xls/biff_string.h"
+#include "xls/cell_styles.h"
+#include "xls/little_endian.h"
 
 namespace zarn {
 namespace {
