@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "platform/dataset/dataset_model.h"
 #include "platform/widgets/busy_window.h"
@@ -26,7 +27,6 @@
 #include "platform/widgets/splitter.h"
 #include "platform/win1250.h"
 #include "register/record_form.h"
-#include "register/record_form_host.h"
 #include "register/settings_window.h"
 #include "register/splash_picture.h"
 #include "register/stored_names.h"
@@ -92,35 +92,6 @@ void Fill(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
 }
 
-// What the record form uses of the main window.
-class MainWindowRecordHost : public RecordFormHost {
- public:
-  explicit MainWindowRecordHost(MainWindow& form) : form_(form) {}
-
-  // The form keeps the connection for its script runner; the work query,
-  // which reads the record before any script runs, opens it when needed.
-  TServerConnection& connection() override { return form_.session().connection(); }
-  TServerQuery& workQuery() override {
-    form_.session().ensureConnected();
-    return form_.session().workQuery();
-  }
-  std::optional<std::string> selectedId() override { return form_.session().selectedId(); }
-  TDsDatabase& dataFolderDatabase() override { return form_.session().dataFolderDatabase(); }
-  TDsMemTable& partnerList() override { return form_.session().partnerList(); }
-  TDsMemTable& priceList() override { return form_.session().priceList(); }
-  SidePanel& partnerPanel() override { return *form_.partnerPanel; }
-  SidePanel& priceListPanel() override { return *form_.priceListPanel; }
-  std::string workstationNumber() override { return form_.session().workstationNumber(); }
-  void showRecordState() override { form_.showRecordState(); }
-  void showListState() override { form_.showListState(); }
-  void reloadList() override { form_.reloadList(); }
-  void openSearch(TDataSet& dataset, TField& column) override { form_.openSearch(dataset, column); }
-  void endProgram() override { form_.endProgram(); }
-
- private:
-  MainWindow& form_;
-};
-
 }  // namespace
 
 StartupScreen MainWindow::startupScreen() {
@@ -149,9 +120,9 @@ MainWindow::MainWindow(bool start_up, QWidget* parent) : QMainWindow(parent), se
   splitter->SetPanes(buildListArea(), buildRecordArea());
   body_layout->addWidget(splitter);
   buildSidePanels(body);
-  host_ = std::make_unique<MainWindowRecordHost>(*this);
-  recordForm = new RecordForm(*host_, recordArea);
+  recordForm = new RecordForm(session_, *partnerPanel, *priceListPanel, recordArea);
   recordArea->layout()->addWidget(recordForm);
+  connectRecordForm();
   buildListMenu();
   connectListGrid();
   connectSession();
@@ -262,6 +233,7 @@ QWidget* MainWindow::buildControlPanel() {
   first_row->addStretch();
   first_row->addWidget(centreCodeLabel);
   secondButtonRow = new QWidget(controlPanel);
+  secondButtonRow->setObjectName(QStringLiteral("secondButtonRow"));
   auto* second_row = new QHBoxLayout(secondButtonRow);
   second_row->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < kSecondRowButtons; ++i) {
@@ -279,6 +251,13 @@ QWidget* MainWindow::buildControlPanel() {
   layout->addWidget(secondButtonRow);
   layout->addStretch();
   return controlPanel;
+}
+
+void MainWindow::connectRecordForm() {
+  connect(recordForm, &RecordForm::opened, this, &MainWindow::showRecordState);
+  connect(recordForm, &RecordForm::closed, this, &MainWindow::showListState);
+  connect(recordForm, &RecordForm::searchWanted, this, &MainWindow::openSearch);
+  connect(recordForm, &RecordForm::endWanted, this, &MainWindow::endProgram);
 }
 
 void MainWindow::buildSidePanels(QWidget* body) {
@@ -305,6 +284,7 @@ void MainWindow::afterShow() { session_.runStartup(StartupPart::AfterShow); }
 
 void MainWindow::showSplash() {
   splash = new SplashScreen(this);
+  splash->setObjectName(QStringLiteral("splash"));
   splash->Bitmap = SplashPicture();
   splash->Text1 = "Evidence";
   splash->Text2 = Utf8ToWin1250(" licenčních poplatků");

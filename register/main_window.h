@@ -8,7 +8,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <memory>
 #include <string>
 
 #include "register/register_session.h"
@@ -26,7 +25,6 @@ class TField;
 class TDataSetModel;
 class FormStorage;
 class RecordForm;
-class RecordFormHost;
 class SidePanel;
 class Splitter;
 class SplashScreen;
@@ -37,7 +35,8 @@ class MainWindow : public QMainWindow {
  public:
   // Lays out the window over a session of its own; with `start_up` it also
   // runs the session's start-up as the program does. Tests of the layout
-  // pass false.
+  // pass false. Every control has an object name by its role ("listGrid",
+  // "refreshButton", "addFilterEqualAction"), by which tests find it.
   explicit MainWindow(bool start_up = true, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -88,6 +87,35 @@ class MainWindow : public QMainWindow {
   // Asks the application to end (a failed save or delete script).
   void endProgram();
 
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  StartupScreen startupScreen();
+  void buildMenus();
+  QWidget* buildListArea();
+  QWidget* buildRecordArea();
+  QWidget* buildControlPanel();
+  void buildSidePanels(QWidget* body);
+  void buildListMenu();
+  void connectListGrid();
+  void connectSession();
+  void connectRecordForm();
+  // Keeps the grid's layout before the list reloads; shows the reloaded list
+  // in that layout with its totals and caption.
+  void keepListLayout();
+  void showReloadedList();
+  void addFilterStep(const char* comparison);
+  // `text` in the shared box with the warning icon.
+  void showWarning(const std::string& text);
+  // The application's error display for `message`.
+  void showError(const std::string& message);
+
+  RegisterSession session_;
+
   // Menu items.
   QAction* newRecordAction;
   QAction* editRecordAction;
@@ -131,34 +159,6 @@ class MainWindow : public QMainWindow {
   QLabel* centreCodeLabel;     // centre code, kept in zarn.ini
   FormStorage* formStorage;
   QPointer<SplashScreen> splash;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  StartupScreen startupScreen();
-  void buildMenus();
-  QWidget* buildListArea();
-  QWidget* buildRecordArea();
-  QWidget* buildControlPanel();
-  void buildSidePanels(QWidget* body);
-  void buildListMenu();
-  void connectListGrid();
-  void connectSession();
-  // Keeps the grid's layout before the list reloads; shows the reloaded list
-  // in that layout with its totals and caption.
-  void keepListLayout();
-  void showReloadedList();
-  void addFilterStep(const char* comparison);
-  // `text` in the shared box with the warning icon.
-  void showWarning(const std::string& text);
-  // The application's error display for `message`.
-  void showError(const std::string& message);
-
-  RegisterSession session_;
-  std::unique_ptr<RecordFormHost> host_;
   bool shown_once_ = false;
 };
 

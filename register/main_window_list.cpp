@@ -65,6 +65,7 @@ void MainWindow::buildListMenu() {
 // row current, and a row made current elsewhere (the search) is selected.
 void MainWindow::connectListGrid() {
   listModel = new TDataSetModel(&session_.listQuery(), this);
+  listModel->setObjectName(QStringLiteral("listModel"));
   listGrid->setModel(listModel);
   enableColumnEditing(*listGrid);
   listGrid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -29,6 +29,7 @@
 #include "register/export_window.h"
 #include "register/main_window.h"
 #include "register/record_form.h"
+#include "register/widget_testing.h"
 #include "services/day_marker.h"
 #include "services/saved_filter.h"
 #include "platform/testing/scratch_working_folder.h"
@@ -37,7 +38,14 @@
 namespace zarn {
 namespace {
 
+using testing::Child;
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The grid's model over the session's list.
+TDataSetModel* ListModel(const MainWindow& form) { return Child<TDataSetModel>(form, "listModel"); }
+QLabel* Label(const MainWindow& form, const char* name) { return Child<QLabel>(form, name); }
+QAction* Action(const MainWindow& form, const char* name) { return Child<QAction>(form, name); }
 
 
 void CreateCodeList(TDsDatabase& folder, const char* name, const std::vector<const char*>& fields) {
@@ -96,19 +104,20 @@ class MainWindowServerTest : public testing::ServerTest {
   std::unique_ptr<MainWindow> Start() {
     auto form = std::make_unique<MainWindow>();
     form->show();
-    for (int waited = 0; !form->splash.isNull() && waited < 10000; waited += 50) Delay(50);
+    for (int waited = 0; form->findChild<SplashScreen*>(QStringLiteral("splash")) && waited < 10000; waited += 50)
+      Delay(50);
     Delay(50);
     return form;
   }
 
   // Selects the cell of `column` in the first row whose `column` shows `text`.
   static void SelectCell(MainWindow& form, const char* column, const char* text) {
-    auto* model = form.listModel;
+    TDataSetModel* model = ListModel(form);
     const int col = model->ColumnOf(form.session().listQuery().FindField(column));
     ASSERT_GE(col, 0) << column;
     for (int row = 0; row < model->rowCount(); ++row)
       if (model->index(row, col).data().toString() == U(text)) {
-        form.listGrid->setCurrentIndex(model->index(row, col));
+        Child<QTableView>(form, "listGrid")->setCurrentIndex(model->index(row, col));
         return;
       }
     FAIL() << column << " " << text;
@@ -134,14 +143,14 @@ class MainWindowServerTest : public testing::ServerTest {
 TEST_F(MainWindowServerTest, StartShowsTheRecordsWithTheirTotalsAndWritesTheUsageRow) {
   AddFilterStep("zarhla", "where rok = '2006'", "rok = 2006");
   const auto form = Start();
-  EXPECT_TRUE(form->splash.isNull());
+  EXPECT_EQ(form->findChild<SplashScreen*>(QStringLiteral("splash")), nullptr);
   EXPECT_EQ(form->session().listQuery().SQL(),
             (std::vector<std::string>{"select * from zarnzada", "where rok = '2006'", ""}));
-  EXPECT_EQ(form->listModel->rowCount(), 2);
-  EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé - filtr: rok = 2006"));
-  EXPECT_EQ(form->totalQuantityLabel->text(), U("1 001,5000"));
-  EXPECT_EQ(form->totalFeesLabel->text(), U("1 100,25"));
-  EXPECT_EQ(form->totalPaidLabel->text(), U("1 000,00"));  // 11 November 1999 is not paid
+  EXPECT_EQ(ListModel(*form)->rowCount(), 2);
+  EXPECT_EQ(Label(*form, "listCaptionLabel")->text(), U("Seznam - Žadatelé - filtr: rok = 2006"));
+  EXPECT_EQ(Label(*form, "totalQuantityLabel")->text(), U("1 001,5000"));
+  EXPECT_EQ(Label(*form, "totalFeesLabel")->text(), U("1 100,25"));
+  EXPECT_EQ(Label(*form, "totalPaidLabel")->text(), U("1 000,00"));  // 11 November 1999 is not paid
   EXPECT_EQ(form->session().partnerList().RecordCount(), 1);
   EXPECT_EQ(form->session().priceList().RecordCount(), 1);
   EXPECT_EQ(Value("select count(*) from historiem"), "1");
@@ -151,28 +160,28 @@ TEST_F(MainWindowServerTest, StartShowsTheRecordsWithTheirTotalsAndWritesTheUsag
 TEST_F(MainWindowServerTest, FilterStepsSurviveARestartAndStepBack) {
   {
     const auto form = Start();
-    EXPECT_EQ(form->listModel->rowCount(), 3);
-    EXPECT_EQ(form->totalPaidLabel->text(), U("1 020,00"));
+    EXPECT_EQ(ListModel(*form)->rowCount(), 3);
+    EXPECT_EQ(Label(*form, "totalPaidLabel")->text(), U("1 020,00"));
     SelectCell(*form, "zadatel", "0123");
-    form->addFilterEqualAction->trigger();
+    Action(*form, "addFilterEqualAction")->trigger();
     SelectCell(*form, "rok", "2007");
-    form->addFilterFromAction->trigger();
+    Action(*form, "addFilterFromAction")->trigger();
     EXPECT_EQ(form->session().filter().sql, "where zadatel = '0123' AND rok >= '2007'");
-    EXPECT_EQ(form->listModel->rowCount(), 1);
-    EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé - filtr: zadatel = 0123, rok >= 2007"));
+    EXPECT_EQ(ListModel(*form)->rowCount(), 1);
+    EXPECT_EQ(Label(*form, "listCaptionLabel")->text(), U("Seznam - Žadatelé - filtr: zadatel = 0123, rok >= 2007"));
   }
   const auto form = Start();
   EXPECT_EQ(form->session().filter().sql, "where zadatel = '0123' AND rok >= '2007'");
-  EXPECT_EQ(form->listModel->rowCount(), 1);
+  EXPECT_EQ(ListModel(*form)->rowCount(), 1);
 
-  form->removeLastFilterStepAction->trigger();
+  Action(*form, "removeLastFilterStepAction")->trigger();
   EXPECT_EQ(form->session().filter().sql, "where zadatel = '0123'");
-  EXPECT_EQ(form->listModel->rowCount(), 2);
-  form->removeLastFilterStepAction->trigger();
+  EXPECT_EQ(ListModel(*form)->rowCount(), 2);
+  Action(*form, "removeLastFilterStepAction")->trigger();
   EXPECT_EQ(form->session().filter().sql, "");
-  EXPECT_EQ(form->listModel->rowCount(), 3);
-  EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
-  form->showFilterAction->trigger();
+  EXPECT_EQ(ListModel(*form)->rowCount(), 3);
+  EXPECT_EQ(Label(*form, "listCaptionLabel")->text(), U("Seznam - Žadatelé"));
+  Action(*form, "showFilterAction")->trigger();
   ASSERT_EQ(boxes_->Shown().size(), 1u);
   EXPECT_EQ(boxes_->Shown()[0].text, Utf8ToWin1250("Žádný filtr"));
 }
@@ -180,12 +189,12 @@ TEST_F(MainWindowServerTest, FilterStepsSurviveARestartAndStepBack) {
 TEST_F(MainWindowServerTest, SortingTwiceKeepsOnlyTheSecondSort) {
   const auto form = Start();
   SelectCell(*form, "suma", "20");
-  form->sortByColumnAction->trigger();
+  Action(*form, "sortByColumnAction")->trigger();
   TServerQuery& list = form->session().listQuery();
   EXPECT_EQ(list.SQL()[2], "order by suma");
   EXPECT_EQ(list.RowValue(0, list.FieldByName("suma")).ToDouble(), 20);
   SelectCell(*form, "zadatel", "0456");
-  form->sortByColumnAction->trigger();
+  Action(*form, "sortByColumnAction")->trigger();
   EXPECT_EQ(list.SQL()[2], "order by zadatel");
   EXPECT_EQ(list.RowValue(2, list.FieldByName("zadatel")).ToString(), "0456");
 }
@@ -197,13 +206,14 @@ TEST_F(MainWindowServerTest, TwoFilterStepsGiveTheStatementTheDescriptionAndTheC
               "'2006-03-05')");
   const auto form = Start();
   SelectCell(*form, "zadatel", "0123");
-  form->addFilterEqualAction->trigger();
+  Action(*form, "addFilterEqualAction")->trigger();
   SelectCell(*form, "zaplacena", "5.3.2006");
-  form->addFilterFromAction->trigger();
+  Action(*form, "addFilterFromAction")->trigger();
   EXPECT_EQ(form->session().filter().sql, "where zadatel = '0123' AND zaplacena >= '2006-3-5'");
   EXPECT_EQ(form->session().filter().description, "zadatel = 0123, zaplacena >= 2006-3-5");
-  EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé - filtr: zadatel = 0123, zaplacena >= 2006-3-5"));
-  EXPECT_EQ(form->listModel->rowCount(), 1);
+  EXPECT_EQ(Label(*form, "listCaptionLabel")->text(),
+            U("Seznam - Žadatelé - filtr: zadatel = 0123, zaplacena >= 2006-3-5"));
+  EXPECT_EQ(ListModel(*form)->rowCount(), 1);
 }
 
 // With the Czech decimal comma the server would compare 2,5 as 2 and show
@@ -213,24 +223,24 @@ TEST_F(MainWindowServerTest, FilterStepsFindFractionsApostrophesAndBackslashes) 
               "('0789', '2008', 2)");
   const auto form = Start();
   SelectCell(*form, "mnozstvi", "2,5");
-  form->addFilterEqualAction->trigger();
+  Action(*form, "addFilterEqualAction")->trigger();
   EXPECT_EQ(form->session().filter().sql, "where mnozstvi = '2.5'");
-  ASSERT_EQ(form->listModel->rowCount(), 1);
+  ASSERT_EQ(ListModel(*form)->rowCount(), 1);
   TServerQuery& list = form->session().listQuery();
   EXPECT_EQ(list.RowValue(0, list.FieldByName("zadatel")).ToString(), "O'N\\x");
 
-  form->clearFilterAction->trigger();
+  Action(*form, "clearFilterAction")->trigger();
   SelectCell(*form, "zadatel", "O'N\\x");
-  form->addFilterEqualAction->trigger();
+  Action(*form, "addFilterEqualAction")->trigger();
   EXPECT_EQ(form->session().filter().sql, "where zadatel = 'O''N\\\\x'");
   EXPECT_EQ(form->session().filter().description, "zadatel = O'N\\x");
-  EXPECT_EQ(form->listModel->rowCount(), 1);
+  EXPECT_EQ(ListModel(*form)->rowCount(), 1);
   EXPECT_TRUE(boxes_->Shown().empty());
 
-  form->removeLastFilterStepAction->trigger();  // the only step
+  Action(*form, "removeLastFilterStepAction")->trigger();  // the only step
   EXPECT_EQ(form->session().filter().sql, "");
-  EXPECT_EQ(form->listModel->rowCount(), 5);
-  EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
+  EXPECT_EQ(ListModel(*form)->rowCount(), 5);
+  EXPECT_EQ(Label(*form, "listCaptionLabel")->text(), U("Seznam - Žadatelé"));
 }
 
 // A workstation without a locale (unset, C or POSIX) gets Czech figures and
@@ -243,13 +253,13 @@ TEST_F(MainWindowServerTest, WithoutALocaleFiguresAndOrderAreCzech) {
                             "then 'Čech' end where zadatel = '0123'"));
   db_.Execute("update zarnzada set nazevpodni = 'Cibulka' where zadatel = '0456'");
   const auto form = Start();
-  EXPECT_EQ(form->totalQuantityLabel->text(), U("1\u00A0235,5000"));  // Czech groups with a no-break space
-  EXPECT_EQ(form->totalFeesLabel->text(), U("1\u00A0120,25"));
+  EXPECT_EQ(Label(*form, "totalQuantityLabel")->text(), U("1\u00A0235,5000"));  // Czech groups with a no-break space
+  EXPECT_EQ(Label(*form, "totalFeesLabel")->text(), U("1\u00A0120,25"));
   SelectCell(*form, "nazevpodni", "Zeman");
-  form->sortByColumnAction->trigger();
+  Action(*form, "sortByColumnAction")->trigger();
   std::vector<std::string> names;
   TServerQuery& list = form->session().listQuery();
-  for (int row = 0; row < form->listModel->rowCount(); ++row)
+  for (int row = 0; row < ListModel(*form)->rowCount(); ++row)
     names.push_back(list.RowValue(row, list.FieldByName("nazevpodni")).ToString());
   EXPECT_EQ(names, (std::vector<std::string>{"Cibulka", Utf8ToWin1250("Čech"), "Zeman"}));
 
@@ -274,9 +284,9 @@ TEST_F(MainWindowServerTest, ARefusedSavedFilterIsDroppedAndALineBreakSurvivesAR
   AddFilterStep("zarhla", "where rok = '2006' AND nosuchcolumn = 1", "rok = 2006, nosuchcolumn = 1");
   {
     const auto form = Start();
-    EXPECT_EQ(form->listModel->rowCount(), 3);
+    EXPECT_EQ(ListModel(*form)->rowCount(), 3);
     EXPECT_EQ(form->session().filter().sql, "");
-    EXPECT_EQ(form->listCaptionLabel->text(), U("Seznam - Žadatelé"));
+    EXPECT_EQ(Label(*form, "listCaptionLabel")->text(), U("Seznam - Žadatelé"));
     ASSERT_EQ(boxes_->Shown().size(), 1u);
     EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
     EXPECT_EQ(boxes_->Shown()[0].text.rfind(Utf8ToWin1250("Uložený filtr seznamu server odmítl"), 0), 0u);
@@ -288,12 +298,12 @@ TEST_F(MainWindowServerTest, ARefusedSavedFilterIsDroppedAndALineBreakSurvivesAR
     db_.Execute("update zarnzada set poznamka = concat('a', char(13), char(10), 'b'' OR 1=1 -- ') where rok = '2007'");
     form->reloadList();
     SelectCell(*form, "poznamka", "a\r\nb' OR 1=1 -- ");
-    form->addFilterEqualAction->trigger();
-    EXPECT_EQ(form->listModel->rowCount(), 1);
+    Action(*form, "addFilterEqualAction")->trigger();
+    EXPECT_EQ(ListModel(*form)->rowCount(), 1);
   }
   const auto form = Start();
   EXPECT_EQ(form->session().filter().sql, "where poznamka = 'a\r\nb'' OR 1=1 -- '");
-  EXPECT_EQ(form->listModel->rowCount(), 1);
+  EXPECT_EQ(ListModel(*form)->rowCount(), 1);
   EXPECT_EQ(boxes_->Shown().size(), 1u);
 }
 
@@ -305,7 +315,7 @@ TEST_F(MainWindowServerTest, APartedPairOfFilterFilesIsDroppedAtStartWithAWarnin
   std::ofstream("zarhla.Fi_", std::ios::binary | std::ios::app) << "where rok = '2007'\r\n";
   const auto form = Start();
   EXPECT_EQ(form->session().filter().sql, "");
-  EXPECT_EQ(form->listModel->rowCount(), 3);
+  EXPECT_EQ(ListModel(*form)->rowCount(), 3);
   ASSERT_EQ(boxes_->Shown().size(), 1u);
   EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
   EXPECT_EQ(Win1250ToUtf8(boxes_->Shown()[0].text),
@@ -340,7 +350,7 @@ TEST_F(MainWindowServerTest, ASavedFilterIsKeptWhenTheStartFailsForAnotherReason
     boxes_ = std::make_unique<ScriptedMessageBox>();
     {
       const auto form = Start();
-      EXPECT_EQ(form->listModel->rowCount(), 0) << c.what;
+      EXPECT_EQ(ListModel(*form)->rowCount(), 0) << c.what;
       ASSERT_FALSE(boxes_->Shown().empty()) << c.what;
       for (const auto& box : boxes_->Shown())
         EXPECT_EQ(box.text.find(Utf8ToWin1250("Uložený filtr")), std::string::npos) << c.what << ": " << box.text;
@@ -354,7 +364,7 @@ TEST_F(MainWindowServerTest, ASavedFilterIsKeptWhenTheStartFailsForAnotherReason
   }
   const auto form = Start();
   EXPECT_EQ(form->session().filter().sql, "where rok = '2006'");
-  EXPECT_EQ(form->listModel->rowCount(), 2);
+  EXPECT_EQ(ListModel(*form)->rowCount(), 2);
 }
 
 // A new workstation without adresar.dbf and with a damaged cenik.dbf: the
@@ -368,7 +378,7 @@ TEST_F(MainWindowServerTest, MissingOrDamagedCodeListsRunTheRefreshAndTheStartGo
   EXPECT_TRUE(std::filesystem::exists("zembu.ran"));
   EXPECT_EQ(form->session().partnerList().RecordCount(), 1);
   EXPECT_FALSE(form->session().priceList().Active());
-  EXPECT_EQ(form->listModel->rowCount(), 3);
+  EXPECT_EQ(ListModel(*form)->rowCount(), 3);
   ASSERT_EQ(boxes_->Shown().size(), 1u);
   EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Warning);
   const std::string& text = boxes_->Shown()[0].text;
@@ -388,7 +398,8 @@ TEST_F(MainWindowServerTest, RefreshAndExportWorkAsFarAsTheyCanWithoutTheServer)
   EXPECT_THROW(form->refreshCodeListsNow(), EServerError);
   EXPECT_TRUE(std::filesystem::exists("zembu.ran"));
 
-  ExportWindow window(form->session().listQuery(), *form->listGrid, form->session().connection(), form.get());
+  ExportWindow window(form->session().listQuery(), *Child<QTableView>(*form, "listGrid"),
+                      form->session().connection(), form.get());
   window.show();
   window.ok();
   EXPECT_TRUE(std::filesystem::exists("zarn.xls"));
@@ -403,17 +414,17 @@ TEST_F(MainWindowServerTest, RefreshAndExportWorkAsFarAsTheyCanWithoutTheServer)
 // unreadable file and "Smazat nastavení seznamu" give the server's columns.
 TEST_F(MainWindowServerTest, ColumnLayoutIsSavedRestoredAndForgotten) {
   auto column = [](MainWindow& form, const char* name) {
-    return form.listModel->ColumnOf(form.session().listQuery().FindField(name));
+    return ListModel(form)->ColumnOf(form.session().listQuery().FindField(name));
   };
   {
     const auto form = Start();
-    QHeaderView* header = form->listGrid->horizontalHeader();
+    QHeaderView* header = Child<QTableView>(*form, "listGrid")->horizontalHeader();
     EXPECT_EQ(header->logicalIndex(0), column(*form, "id"));
     header->moveSection(header->visualIndex(column(*form, "suma")), 0);
     header->resizeSection(column(*form, "zadatel"), 123);
     QMenu menu;
-    fillColumnMenu(menu, *form->listGrid);
-    ASSERT_EQ(menu.actions().size(), form->listModel->columnCount());
+    fillColumnMenu(menu, *Child<QTableView>(*form, "listGrid"));
+    ASSERT_EQ(menu.actions().size(), ListModel(*form)->columnCount());
     EXPECT_EQ(menu.actions()[0]->text(), U("suma"));
     EXPECT_EQ(menu.actions()[1]->text(), U("id"));
     menu.actions()[1]->trigger();  // unchecks "id"
@@ -423,16 +434,16 @@ TEST_F(MainWindowServerTest, ColumnLayoutIsSavedRestoredAndForgotten) {
   ASSERT_TRUE(std::filesystem::exists("zarn.slo"));
   {
     const auto form = Start();
-    QHeaderView* header = form->listGrid->horizontalHeader();
+    QHeaderView* header = Child<QTableView>(*form, "listGrid")->horizontalHeader();
     EXPECT_EQ(header->logicalIndex(0), column(*form, "suma"));
     EXPECT_EQ(header->sectionSize(column(*form, "zadatel")), 123);
     EXPECT_TRUE(header->isSectionHidden(column(*form, "id")));
-    form->forgetListLayoutAction->trigger();
+    Action(*form, "forgetListLayoutAction")->trigger();
   }
   EXPECT_FALSE(std::filesystem::exists("zarn.slo"));
   std::ofstream("zarn.slo", std::ios::binary) << "\x01\x02 not a layout";
   const auto form = Start();
-  QHeaderView* header = form->listGrid->horizontalHeader();
+  QHeaderView* header = Child<QTableView>(*form, "listGrid")->horizontalHeader();
   EXPECT_EQ(header->logicalIndex(0), column(*form, "id"));
   EXPECT_EQ(header->hiddenSectionCount(), 0);
   EXPECT_TRUE(boxes_->Shown().empty());
@@ -445,7 +456,7 @@ TEST_F(MainWindowServerTest, RefreshSumsTheApplicationsIntoTheRecords) {
               "('2006', '0123', 'N1', 1.5, 10, 1), ('2006', '0123', 'N1', 2.0, 5, 2)");
   const auto form = Start();
   for (int run = 0; run < 2; ++run) {
-    form->refreshButton->click();
+    Child<QPushButton>(*form, "refreshButton")->click();
     EXPECT_EQ(Value("select PRIH_PLOCH from zarnzada where zadatel = '0123' and rok = '2006'"), "3,5");
     EXPECT_EQ(Value("select PRIH_VAHA from zarnzada where zadatel = '0123' and rok = '2006'"), "15");
     EXPECT_EQ(Value("select PRIH_PLOCH from zarnzada where rok = '2007'"), "7");
@@ -479,12 +490,12 @@ TEST_F(MainWindowServerTest, PickersHoldTheCodeListsOfTheLastRefresh) {
 
   db_.Execute("insert into adresar (zadatel, nazevpodni) values ('P2', 'Semena')");
   db_.Execute("insert into cenik (NOMENKLA, NAZEVOSIVA) values ('N2', 'Jetel')");
-  form->refreshButton->click();
+  Child<QPushButton>(*form, "refreshButton")->click();
   EXPECT_TRUE(partner_found("P2"));
   EXPECT_EQ(partners.RecordCount(), 2);
   EXPECT_EQ(form->session().priceList().RecordCount(), 2);
-  EXPECT_EQ(form->recordForm->partnerPicker->grid()->model()->rowCount(), 2);
-  EXPECT_EQ(form->recordForm->priceListPicker->grid()->model()->rowCount(), 2);
+  EXPECT_EQ(Child<CodeListPicker>(*form, "partnerPicker")->grid()->model()->rowCount(), 2);
+  EXPECT_EQ(Child<CodeListPicker>(*form, "priceListPicker")->grid()->model()->rowCount(), 2);
   EXPECT_TRUE(boxes_->Shown().empty());
 }
 
@@ -504,12 +515,12 @@ TEST_F(MainWindowServerTest, ARefusedStatementStopsTheRefreshWithTheServersMessa
 TEST_F(MainWindowServerTest, AnUnreachableServerShowsItsErrorAndLeavesTheListEmpty) {
   TIniFile("../Tarvol05.ini").WriteString("LogON", "SQLport", std::to_string(testing::kDeadPort));
   const auto form = Start();
-  EXPECT_TRUE(form->splash.isNull());
-  EXPECT_EQ(form->listModel->rowCount(), 0);
+  EXPECT_EQ(form->findChild<SplashScreen*>(QStringLiteral("splash")), nullptr);
+  EXPECT_EQ(ListModel(*form)->rowCount(), 0);
   ASSERT_EQ(boxes_->Shown().size(), 1u);
   EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Stop);
   EXPECT_NE(boxes_->Shown()[0].text.find("connect"), std::string::npos) << boxes_->Shown()[0].text;
-  EXPECT_EQ(form->totalFeesLabel->text(), U("0,00"));
+  EXPECT_EQ(Label(*form, "totalFeesLabel")->text(), U("0,00"));
 }
 
 }  // namespace

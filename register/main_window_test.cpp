@@ -21,6 +21,7 @@
 #include "platform/win1250.h"
 #include "register/code_list_picker.h"
 #include "register/record_form.h"
+#include "register/widget_testing.h"
 #include "services/connection.h"
 #include "services/saved_filter.h"
 #include "services/workstation.h"
@@ -29,6 +30,7 @@ namespace zarn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Child;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -93,7 +95,7 @@ TEST_F(MainWindowTest, MenusItemsAndShortcutsAreThoseOfTheRegister) {
 TEST_F(MainWindowTest, ListContextMenuHoldsItsItemsInOrder) {
   MainWindow form(false);
   std::vector<QString> items;
-  for (QAction* item : form.listMenu->actions()) {
+  for (QAction* item : Child<QMenu>(form, "listMenu")->actions()) {
     items.push_back(item->isSeparator() ? QStringLiteral("-") : item->text());
     if (item->menu() != nullptr)
       for (QAction* sub : item->menu()->actions()) items.push_back(QStringLiteral("  ") + sub->text());
@@ -120,25 +122,30 @@ TEST_F(MainWindowTest, CaptionsSizesAndTheEmptyTotals) {
   EXPECT_EQ(form.windowTitle(), U("Tarvol05 - Evidence licenčních poplatků"));
   EXPECT_EQ(form.minimumSize(), QSize(790, 620));
   EXPECT_EQ(form.size(), QSize(881, 663));
-  EXPECT_TRUE(form.listCaptionLabel->font().bold());
-  EXPECT_EQ(form.listCaptionLabel->text(), U("Seznam - Žadatelé"));
-  for (QLabel* total : {form.totalQuantityLabel, form.totalFeesLabel, form.totalPaidLabel})
-    EXPECT_EQ(total->text(), U("0,00"));
+  const QLabel* caption = Child<QLabel>(form, "listCaptionLabel");
+  EXPECT_TRUE(caption->font().bold());
+  EXPECT_EQ(caption->text(), U("Seznam - Žadatelé"));
+  for (const char* total : {"totalQuantityLabel", "totalFeesLabel", "totalPaidLabel"})
+    EXPECT_EQ(Child<QLabel>(form, total)->text(), U("0,00")) << total;
   std::vector<QString> labels;
   for (QLabel* label : form.findChildren<QLabel*>()) labels.push_back(label->text());
   for (const char* caption : {"Množství", "Poplatky", "Zaplaceno", "Licenční poplatky", "Ovládání programu"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), U(caption)), labels.end()) << caption;
-  EXPECT_EQ(form.recordForm->tabs->tabText(0), U("  Základní údaje  "));
-  const std::pair<QPushButton*, const char*> buttons[] = {{form.recordForm->saveButton, "Zapsat"},
-                                                          {form.recordForm->backButton, "Zpět"},
-                                                          {form.recordForm->clearTextButton, "Smazat text"},
-                                                          {form.recordForm->deleteButton, "Zrušit"},
-                                                          {form.refreshButton, "aktualizovat"},
-                                                          {form.exitButton, "konec"},
-                                                          {form.recordForm->partnerPicker->takeButton(), "Převzít"},
-                                                          {form.recordForm->partnerPicker->backButton(), "Zpět"},
-                                                          {form.recordForm->priceListPicker->takeButton(), "Převzít"},
-                                                          {form.recordForm->priceListPicker->backButton(), "Zpět"}};
+  const RecordForm* record = Child<RecordForm>(form, "recordForm");
+  EXPECT_EQ(Child<QTabWidget>(*record, "tabs")->tabText(0), U("  Základní údaje  "));
+  const CodeListPicker* partners = Child<CodeListPicker>(form, "partnerPicker");
+  const CodeListPicker* prices = Child<CodeListPicker>(form, "priceListPicker");
+  const std::pair<QPushButton*, const char*> buttons[] = {
+      {Child<QPushButton>(*record, "saveButton"), "Zapsat"},
+      {Child<QPushButton>(*record, "backButton"), "Zpět"},
+      {Child<QPushButton>(*record, "clearTextButton"), "Smazat text"},
+      {Child<QPushButton>(*record, "deleteButton"), "Zrušit"},
+      {Child<QPushButton>(form, "refreshButton"), "aktualizovat"},
+      {Child<QPushButton>(form, "exitButton"), "konec"},
+      {partners->takeButton(), "Převzít"},
+      {partners->backButton(), "Zpět"},
+      {prices->takeButton(), "Převzít"},
+      {prices->backButton(), "Zpět"}};
   for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), U(caption));
 }
 
@@ -146,48 +153,56 @@ TEST_F(MainWindowTest, ListAndRecordStatesMoveTheSplitterAndTheMenuItems) {
   MainWindow form(false);
   form.resize(1000, 800);
   form.show();
-  const int height = form.splitter->height();
-  EXPECT_EQ(form.splitter->Position(), height);
-  EXPECT_FALSE(form.recordArea->isVisible());
-  EXPECT_TRUE(form.newRecordAction->isEnabled());
+  const Splitter* splitter = Child<Splitter>(form, "splitter");
+  const QWidget* record_area = Child<QWidget>(form, "recordArea");
+  const QAction* new_record = Child<QAction>(form, "newRecordAction");
+  const QAction* edit_record = Child<QAction>(form, "editRecordAction");
+  const int height = splitter->height();
+  EXPECT_EQ(splitter->Position(), height);
+  EXPECT_FALSE(record_area->isVisible());
+  EXPECT_TRUE(new_record->isEnabled());
 
   form.showRecordState();
   EXPECT_TRUE(form.inRecordState());
-  EXPECT_EQ(form.splitter->Position(), height - 370);
-  EXPECT_TRUE(form.recordArea->isVisible());
-  EXPECT_FALSE(form.newRecordAction->isEnabled());
-  EXPECT_FALSE(form.editRecordAction->isEnabled());
+  EXPECT_EQ(splitter->Position(), height - 370);
+  EXPECT_TRUE(record_area->isVisible());
+  EXPECT_FALSE(new_record->isEnabled());
+  EXPECT_FALSE(edit_record->isEnabled());
 
   form.showListState();
   EXPECT_FALSE(form.inRecordState());
-  EXPECT_FALSE(form.recordArea->isVisible());
-  EXPECT_TRUE(form.editRecordAction->isEnabled());
+  EXPECT_FALSE(record_area->isVisible());
+  EXPECT_TRUE(edit_record->isEnabled());
 }
 
 TEST_F(MainWindowTest, TwoRowsOfButtonsAndTheSqueezedRecordForm) {
   MainWindow form(false);
   form.resize(1000, 800);
   form.show();
-  EXPECT_EQ(form.controlPanel->height(), 57);
-  EXPECT_FALSE(form.secondButtonRow->isVisible());
-  form.twoButtonRowsAction->trigger();
-  EXPECT_EQ(form.controlPanel->height(), 94);
-  const auto reserved = form.secondButtonRow->findChildren<QPushButton*>();
+  const QWidget* control_panel = Child<QWidget>(form, "controlPanel");
+  const QWidget* second_row = Child<QWidget>(form, "secondButtonRow");
+  QAction* two_rows = Child<QAction>(form, "twoButtonRowsAction");
+  EXPECT_EQ(control_panel->height(), 57);
+  EXPECT_FALSE(second_row->isVisible());
+  two_rows->trigger();
+  EXPECT_EQ(control_panel->height(), 94);
+  const auto reserved = second_row->findChildren<QPushButton*>();
   ASSERT_EQ(reserved.size(), 8);
   for (QPushButton* button : reserved) {
     EXPECT_EQ(button->text(), U("není def."));
     EXPECT_FALSE(button->isEnabled());
   }
-  form.twoButtonRowsAction->trigger();
-  EXPECT_EQ(form.controlPanel->height(), 60);
+  two_rows->trigger();
+  EXPECT_EQ(control_panel->height(), 60);
 
   // A record form shown less than 300 pixels high is hidden on a panel resize
   // (the form's own least height would keep the splitter from going there).
-  form.recordForm->setMinimumSize(1, 1);
+  Child<RecordForm>(form, "recordForm")->setMinimumSize(1, 1);
   form.showRecordState();
   form.layOutControlPanel();
   EXPECT_TRUE(form.inRecordState());
-  form.splitter->SetPosition(form.splitter->height() - 250);
+  Splitter* splitter = Child<Splitter>(form, "splitter");
+  splitter->SetPosition(splitter->height() - 250);
   form.layOutControlPanel();
   EXPECT_FALSE(form.inRecordState());
 }
@@ -195,7 +210,7 @@ TEST_F(MainWindowTest, TwoRowsOfButtonsAndTheSqueezedRecordForm) {
 TEST_F(MainWindowTest, AboutShowsTheProgramVersion) {
   MainWindow form(false);
   ScriptedMessageBox script;
-  form.aboutAction->trigger();
+  Child<QAction>(form, "aboutAction")->trigger();
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].text, "Verze " + FileVersion(""));
   EXPECT_EQ(script.Shown()[0].icon, MessageIcon::Information);
@@ -209,7 +224,7 @@ TEST_F(MainWindowTest, EveryCloseCommandClosesTheWindow) {
     if (auto* item = form.findChild<QAction*>(QLatin1String(how)))
       item->trigger();
     else
-      form.exitButton->click();
+      Child<QPushButton>(form, how)->click();
     EXPECT_FALSE(form.isVisible()) << how;
   }
 }
@@ -218,11 +233,12 @@ TEST_F(MainWindowTest, BackOfThePartnerListUnpinsAndSlidesItBack) {
   MainWindow form(false);
   form.setSidePanelWidths();
   form.show();
-  form.partnerPanel->Pop(false);
-  form.partnerPanel->SetStayOn(true);
-  form.recordForm->partnerPicker->backButton()->click();
-  EXPECT_FALSE(form.partnerPanel->StayOn());
-  EXPECT_EQ(form.partnerPanel->CurrentWidth(), SidePanel::kBarWidth);
+  SidePanel* panel = Child<SidePanel>(form, "partnerPanel");
+  panel->Pop(false);
+  panel->SetStayOn(true);
+  Child<CodeListPicker>(form, "partnerPicker")->backButton()->click();
+  EXPECT_FALSE(panel->StayOn());
+  EXPECT_EQ(panel->CurrentWidth(), SidePanel::kBarWidth);
 }
 
 // Without zarn.ini and ../Tarvol05.ini the register connects to the local
@@ -233,8 +249,7 @@ TEST_F(MainWindowTest, StartUpWithoutSettingsAndWithoutCodeLists) {
   QElapsedTimer clock;
   clock.start();
   MainWindow form;
-  ASSERT_FALSE(form.splash.isNull());
-  EXPECT_TRUE(form.splash->Window()->isVisible());
+  EXPECT_TRUE(Child<SplashScreen>(form, "splash")->Window()->isVisible());
   const TConnectionSettings& server = form.session().connection().Settings();
   EXPECT_EQ(server.HostName, "localhost");
   EXPECT_EQ(server.User, "root");
@@ -243,16 +258,16 @@ TEST_F(MainWindowTest, StartUpWithoutSettingsAndWithoutCodeLists) {
   EXPECT_EQ(server.Port, 3306);
   EXPECT_EQ(form.session().workstationNumber(), "00");
   EXPECT_TRUE(form.session().checkVersion());
-  EXPECT_EQ(form.partnerPanel->PopWidth(), 455);
-  EXPECT_EQ(form.priceListPanel->PopWidth(), 385);
+  EXPECT_EQ(Child<SidePanel>(form, "partnerPanel")->PopWidth(), 455);
+  EXPECT_EQ(Child<SidePanel>(form, "priceListPanel")->PopWidth(), 385);
   EXPECT_EQ(form.session().dataFolderDatabase().DatabaseName(), (fs::current_path() / "data").string());
   EXPECT_GT(form.session().startTime(), 0.0);
   EXPECT_LT(form.session().startTime(), 1.0);
 
   AddFilterStep("zarhla", "where rok = 2006", "rok = 2006");
   form.show();
-  while (!form.splash.isNull() && clock.elapsed() < 10000) Delay(50);
-  EXPECT_TRUE(form.splash.isNull());
+  while (form.findChild<SplashScreen*>(QStringLiteral("splash")) && clock.elapsed() < 10000) Delay(50);
+  EXPECT_EQ(form.findChild<SplashScreen*>(QStringLiteral("splash")), nullptr);
   EXPECT_TRUE(fs::is_directory("data"));
   // The code lists are missing: the start runs the refresh (no updater and
   // no server here), names both files and goes on.
@@ -277,7 +292,7 @@ TEST_F(MainWindowTest, StoredValuesOfZarnIniAreTakenAtStart) {
   EXPECT_FALSE(form.session().checkVersion());
   EXPECT_EQ(form.session().startSettings().User, "root");
   form.show();
-  EXPECT_EQ(form.centreCodeLabel->text(), U("123"));  // restored before the show handling
+  EXPECT_EQ(Child<QLabel>(form, "centreCodeLabel")->text(), U("123"));  // restored before the show handling
 }
 
 TEST_F(MainWindowTest, ClosingStoresTheCentreCodeAndForgettingTheListLayoutDeletesIt) {
@@ -287,7 +302,7 @@ TEST_F(MainWindowTest, ClosingStoresTheCentreCodeAndForgettingTheListLayoutDelet
       MainWindow form(false);
       form.show();
       if (forget)
-        form.forgetListLayoutAction->trigger();
+        Child<QAction>(form, "forgetListLayoutAction")->trigger();
       else
         form.close();
       EXPECT_FALSE(form.isVisible());

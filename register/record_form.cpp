@@ -23,7 +23,7 @@
 #include "register/number_validator.h"
 #include "register/record_dates.h"
 #include "register/record_field_link.h"
-#include "register/record_form_host.h"
+#include "register/register_session.h"
 #include "register/stored_names.h"
 #include "services/kopiruj_zaznam.h"
 #include "services/server_query.h"
@@ -66,8 +66,9 @@ QLabel* makeLabel(const char* caption, QWidget* parent) { return new QLabel(T(ca
 
 }  // namespace
 
-RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
-    : QWidget(parent), host_(host) {
+RecordForm::RecordForm(RegisterSession& session, SidePanel& partner_panel, SidePanel& price_list_panel,
+                       QWidget* parent)
+    : QWidget(parent), session_(session), partnerPanel_(partner_panel) {
   setObjectName(QStringLiteral("recordForm"));
   tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("tabs"));
@@ -97,14 +98,16 @@ RecordForm::RecordForm(RecordFormHost& host, QWidget* parent)
   layout->addWidget(tabs, 1);
   layout->addLayout(buttons);
 
-  partnerPicker = makePartnerPicker(host.partnerPanel(), host.partnerList());
-  priceListPicker = makePriceListPicker(host.priceListPanel(), host.priceList());
+  partnerPicker = makePartnerPicker(partner_panel, session.partnerList());
+  partnerPicker->setObjectName(QStringLiteral("partnerPicker"));
+  priceListPicker = makePriceListPicker(price_list_panel, session.priceList());
+  priceListPicker->setObjectName(QStringLiteral("priceListPicker"));
   partnerPicker->target = &recordBuffer;
   priceListPicker->target = &recordBuffer;
   partnerPicker->afterTake = [this] { contractEdit->setFocus(); };
   priceListPicker->afterTake = [this] { quantityEdit->setFocus(); };
   for (CodeListPicker* selection_only : {partnerPicker.data(), priceListPicker.data()}) {
-    selection_only->openSearch = [this](TDataSet& dataset, TField& column) { host_.openSearch(dataset, column); };
+    selection_only->openSearch = [this](TDataSet& dataset, TField& column) { emit searchWanted(dataset, column); };
   }
 
   for (RecordFieldLink* link : fieldLinks_) link->SetDataSet(&recordBuffer);
@@ -262,12 +265,12 @@ QWidget* RecordForm::buildAmountsGroup() {
 void RecordForm::newRecord() {
   WaitCursor wait;
   mode = RecordMode::New;
-  prepareBuffer(host_.selectedId());
+  prepareBuffer(session_.selectedId());
   openRecord();
 }
 
 void RecordForm::editSelected() {
-  const std::optional<std::string> id = host_.selectedId();
+  const std::optional<std::string> id = session_.selectedId();
   if (!id) return;
   WaitCursor wait;
   mode = RecordMode::Edit;
@@ -276,7 +279,10 @@ void RecordForm::editSelected() {
 }
 
 void RecordForm::prepareBuffer(const std::optional<std::string>& id) {
-  TServerQuery& query = host_.workQuery();
+  // The record is read before any script runs, so the connection is opened
+  // here when needed.
+  session_.ensureConnected();
+  TServerQuery& query = session_.workQuery();
   recordBuffer.Close();
   query.Close();
   query.Clear();
@@ -288,7 +294,7 @@ void RecordForm::prepareBuffer(const std::optional<std::string>& id) {
     query.Close();
     throw EDatabaseError(Utf8ToWin1250("Záznam ") + *id + Utf8ToWin1250(" již není na serveru."));
   }
-  recordBuffer.SetDatabase(&host_.dataFolderDatabase());
+  recordBuffer.SetDatabase(&session_.dataFolderDatabase());
   recordBuffer.SetTableName(kBuffer);
   recordBuffer.SetCodePage(ascii_ANSI);
   recordBuffer.SetExclusive(true);
@@ -311,8 +317,8 @@ void RecordForm::openRecord() {
   } else {
     ShowApplicationError(this, Utf8ToWin1250("Seznam období obdobi.dtx nelze přečíst; období lze jen napsat."));
   }
-  host_.showRecordState();
-  host_.partnerPanel().setVisible(true);
+  emit opened();
+  partnerPanel_.setVisible(true);
   recordBuffer.Edit();
   for (RecordFieldLink* link : fieldLinks_) link->load();
   applicantEdit->setFocus();
@@ -326,7 +332,7 @@ void RecordForm::applicantLeft() {
   const std::string applicant = recordBuffer.FieldByName("zadatel").AsString();
   if (applicant.empty()) return;
   // The partner list is closed when adresar.dbf could not be opened at start.
-  TDsMemTable& partners = host_.partnerList();
+  TDsMemTable& partners = session_.partnerList();
   if (partners.Active() && partners.Locate("zadatel", Variant(applicant), 0)) {
     partnerPicker->take();
     return;
@@ -372,7 +378,7 @@ ModalResult RecordForm::ask(const char* utf8_text) {
   return box.Execute(this);
 }
 
-RecordStore RecordForm::recordStore() { return RecordStore(host_.connection(), host_.workstationNumber()); }
+RecordStore RecordForm::recordStore() { return RecordStore(session_.connection(), session_.workstationNumber()); }
 
 // A save that the server never got (it cannot be reached, the session broke
 // off or went silent, the server is not in a state to take it), that met
@@ -396,7 +402,7 @@ void RecordForm::save() {
       return;
     case StoreOutcome::ChangedElsewhere:
       keepForm(recordGoneText());
-      host_.reloadList();
+      session_.reloadList();
       return;
     case StoreOutcome::LockConflict:
       keepForm(lockConflictText("záznam nebyl zapsán. Hodnoty zůstávají ve formuláři; zapište záznam znovu.",
@@ -429,10 +435,10 @@ void RecordForm::endAfterRefusal(const StoreResult& result) {
     editBuffer();
     return;
   }
-  host_.connection().Disconnect();
+  session_.connection().Disconnect();
   ShowNotice(this, Utf8ToWin1250("Nastala chyba SQL. Program bude ukončen."), MessageIcon::Warning);
   ShowApplicationError(this, result.message);
-  host_.endProgram();
+  emit endWanted();
 }
 
 std::string RecordForm::unreachableText(const char* utf8_outcome, const std::string& message) {
@@ -461,8 +467,8 @@ void RecordForm::back() {
   recordBuffer.Close();
   // The list state comes first, so that a list that fails to load does not
   // leave the form open over a closed buffer.
-  host_.showListState();
-  host_.reloadList();
+  emit closed();
+  session_.reloadList();
 }
 
 void RecordForm::clearText() {

@@ -1,6 +1,7 @@
 // The record form against the local test server: a scratch database with the
-// register's zarnzada table, the edit buffer in a scratch data folder, and a
-// host that stands in for the main window and records what it is asked.
+// register's zarnzada table, a session over it with the edit buffer in a
+// scratch data folder, and a plain window with the two side panels in place
+// of the main window; the test records what the form tells by its signals.
 #include "register/record_form.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,10 @@
 #include "platform/widgets/test_application.h"
 #include "register/code_list_picker.h"
 #include "register/error_log.h"
-#include "register/record_form_host.h"
 #include "register/fee_record.h"
 #include "register/record_sql.h"
+#include "register/register_session.h"
+#include "register/widget_testing.h"
 #include "services/server_query.h"
 #include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
@@ -38,74 +40,43 @@
 namespace zarn {
 namespace {
 
+using testing::Child;
 using testing::W;
 
-class TestHost : public RecordFormHost {
- public:
-  explicit TestHost(TServerConnection& connection) : connection_(connection), query_(connection) {
-    window.resize(1000, 600);
-    new EnterAsTab(&window);  // as the main window has
-    partner_panel = new SidePanel(SidePanel::Edge::Right, "partneri", &window);
-    price_panel = new SidePanel(SidePanel::Edge::Left, "cenik", &window);
-    database_.SetDatabaseName("data");
-    testing::DefineFields(partners, {{"zadatel", ftString, 10},
-                                     {"ico", ftString, 12},
-                                     {"nazevpodni", ftString, 60},
-                                     {"sidlo", ftString, 40},
-                                     {"ulicecislo", ftString, 40},
-                                     {"psc", ftString, 6},
-                                     {"posta", ftString, 40},
-                                     {"kodpar", ftString, 10}});
-    partners.Open();
-    testing::AppendRow(
-        partners, {"0123", "12345678", W("Osiva Žatec a.s."), W("Žatec"), W("Hlavní 1"), "43801", W("Žatec"), "P0123"});
-    testing::AppendRow(partners, {"0200", "87654321", "Agro s.r.o.", "Louny", W("Polní 2"), "44001", "Louny", "P0200"});
-    testing::DefineFields(prices, {{"NOMENKLA", ftString, 13},
-                                   {"NAZEVOSIVA", ftString, 40},
-                                   {"MJ", ftString, 3},
-                                   {"DAN", ftSmallint},
-                                   {"VAHAO", ftFloat},
-                                   {"DRUH", ftInteger},
-                                   {"ODRUDA", ftString, 6},
-                                   {"STUPEN", ftString, 5},
-                                   {"NAZ_DRU", ftString, 30},
-                                   {"NAZ_ODRU", ftString, 30},
-                                   {"NC", ftFloat}});
-    prices.Open();
-    testing::AppendRow(prices, {"N200", W("Ječmen jarní"), "t", int32_t(15), 25.0, int32_t(123), "O7", "C1",
-                                W("ječmen"), "Bojos", 999.0});
-  }
+// The two code lists as the pickers take them: two partners and one crop.
+void FillCodeLists(TDsMemTable& partners, TDsMemTable& prices) {
+  testing::DefineFields(partners, {{"zadatel", ftString, 10},
+                                   {"ico", ftString, 12},
+                                   {"nazevpodni", ftString, 60},
+                                   {"sidlo", ftString, 40},
+                                   {"ulicecislo", ftString, 40},
+                                   {"psc", ftString, 6},
+                                   {"posta", ftString, 40},
+                                   {"kodpar", ftString, 10}});
+  partners.Open();
+  testing::AppendRow(
+      partners, {"0123", "12345678", W("Osiva Žatec a.s."), W("Žatec"), W("Hlavní 1"), "43801", W("Žatec"), "P0123"});
+  testing::AppendRow(partners, {"0200", "87654321", "Agro s.r.o.", "Louny", W("Polní 2"), "44001", "Louny", "P0200"});
+  testing::DefineFields(prices, {{"NOMENKLA", ftString, 13},
+                                 {"NAZEVOSIVA", ftString, 40},
+                                 {"MJ", ftString, 3},
+                                 {"DAN", ftSmallint},
+                                 {"VAHAO", ftFloat},
+                                 {"DRUH", ftInteger},
+                                 {"ODRUDA", ftString, 6},
+                                 {"STUPEN", ftString, 5},
+                                 {"NAZ_DRU", ftString, 30},
+                                 {"NAZ_ODRU", ftString, 30},
+                                 {"NC", ftFloat}});
+  prices.Open();
+  testing::AppendRow(prices, {"N200", W("Ječmen jarní"), "t", int32_t(15), 25.0, int32_t(123), "O7", "C1",
+                              W("ječmen"), "Bojos", 999.0});
+}
 
-  TServerConnection& connection() override { return connection_; }
-  TServerQuery& workQuery() override { return query_; }
-  std::optional<std::string> selectedId() override { return selected; }
-  TDsDatabase& dataFolderDatabase() override { return database_; }
-  TDsMemTable& partnerList() override { return partners; }
-  TDsMemTable& priceList() override { return prices; }
-  SidePanel& partnerPanel() override { return *partner_panel; }
-  SidePanel& priceListPanel() override { return *price_panel; }
-  std::string workstationNumber() override { return "07"; }
-  void showRecordState() override { ++record_states; }
-  void showListState() override { ++list_states; }
-  void reloadList() override { ++reloads; }
-  void openSearch(TDataSet& dataset, TField& column) override {
-    searched.push_back(dataset.RecNo() > 0 ? column.FieldName() : std::string());
-  }
-  void endProgram() override { ++ends; }
-
-  QWidget window;
-  SidePanel* partner_panel;
-  SidePanel* price_panel;
-  TDsMemTable partners;
-  TDsMemTable prices;
-  std::optional<std::string> selected;
-  int record_states = 0, list_states = 0, reloads = 0, ends = 0;
-  std::vector<std::string> searched;
-
- private:
-  TServerConnection& connection_;
-  TServerQuery query_;
-  TDsDatabase database_;
+// What the form told the window by its signals.
+struct Told {
+  int opened = 0, closed = 0, reloads = 0, ends = 0;
+  std::vector<std::string> searched;  // the column, "" on an empty code list
 };
 
 class RecordFormTest : public testing::ServerTest {
@@ -119,16 +90,69 @@ class RecordFormTest : public testing::ServerTest {
     std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/demo/obdobi.dtx", "obdobi.dtx");
     db_.Execute("DROP TABLE IF EXISTS zarnzada");
     db_.Execute(testing::SchemaTable("zarnzada"));
-    host_ = std::make_unique<TestHost>(db_);
-    form_ = new RecordForm(*host_, &host_->window);
+
+    // The session as the start-up leaves it: workstation 07, the scratch
+    // database, the data folder and the code lists.
+    TIniFile("zarn.ini").WriteString("TFmozno", "EditcisloPC_Text", "07");
+    session_ = std::make_unique<RegisterSession>();
+    RunStartupStep("read zarn.ini and [LogON] of ../Tarvol05.ini");
+    ASSERT_EQ(session_->workstationNumber(), "07");
+    session_->connection().Settings() = settings_;
+    session_->dataFolderDatabase().SetDatabaseName("data");
+    FillCodeLists(session_->partnerList(), session_->priceList());
+    QObject::connect(session_.get(), &RegisterSession::listAboutToReload, [this] { ++told_.reloads; });
+
+    window_ = std::make_unique<QWidget>();
+    window_->resize(1000, 600);
+    new EnterAsTab(window_.get());  // as the main window has
+    partner_panel_ = new SidePanel(SidePanel::Edge::Right, "partneri", window_.get());
+    price_panel_ = new SidePanel(SidePanel::Edge::Left, "cenik", window_.get());
+    form_ = new RecordForm(*session_, *partner_panel_, *price_panel_, window_.get());
+    QObject::connect(form_, &RecordForm::opened, [this] { ++told_.opened; });
+    QObject::connect(form_, &RecordForm::closed, [this] { ++told_.closed; });
+    QObject::connect(form_, &RecordForm::endWanted, [this] { ++told_.ends; });
+    QObject::connect(form_, &RecordForm::searchWanted, [this](TDataSet& dataset, TField& column) {
+      told_.searched.push_back(dataset.RecNo() > 0 ? column.FieldName() : std::string());
+    });
     form_->setGeometry(20, 20, 880, 360);
-    host_->window.show();
-    QApplication::setActiveWindow(&host_->window);
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
   }
 
+  // As in the main window, the form goes first, while its buffer's folder
+  // is still there: a window closed over an open buffer would store what
+  // the focused control holds.
   void TearDown() override {
-    host_.reset();  // the form goes with the window
+    delete form_;
+    window_.reset();
+    session_.reset();
   }
+
+  void RunStartupStep(const std::string& name) {
+    for (const StartupStep& step : session_->startupSteps())
+      if (step.name == name) return step.run();
+    FAIL() << "no start-up step " << name;
+  }
+
+  // Makes the record `id` the current row of the session's list, as a click
+  // on its row does.
+  void Select(const std::string& id) {
+    TServerQuery& list = session_->listQuery();
+    list.Close();
+    list.SQL() = {"select * from zarnzada where id = " + id};
+    session_->ensureConnected();
+    list.Open();
+  }
+
+  TServerConnection& FormConnection() { return session_->connection(); }
+
+  // The form's controls by their object names.
+  QLineEdit* Edit(const char* name) { return Child<QLineEdit>(*form_, name); }
+  DateEdit* DateField(const char* name) { return Child<DateEdit>(*form_, name); }
+  QPushButton* Button(const char* name) { return Child<QPushButton>(*form_, name); }
+  QComboBox* Periods() { return Child<QComboBox>(*form_, "periodCombo"); }
+  CodeListPicker* PartnerPicker() { return Child<CodeListPicker>(*partner_panel_, "partnerPicker"); }
+  CodeListPicker* PriceListPicker() { return Child<CodeListPicker>(*price_panel_, "priceListPicker"); }
 
   // Inserts a record straight into the server table; returns its id.
   std::string Insert(const std::string& applicant, const std::string& note_text) {
@@ -144,6 +168,7 @@ class RecordFormTest : public testing::ServerTest {
 
   // The rows of zarnzada as "id|zadatel|poznamka|faktura|porizeno|zaplacena|suma|identifik".
   std::vector<std::string> Rows() {
+    EnsureConnected(db_);  // a restart of the server drops the test's session too
     std::vector<std::string> rows;
     const QueryResult result = db_.Query(
         "select concat_ws('|',id,zadatel,poznamka,faktura,porizeno,zaplacena,suma,identifik) from zarnzada "
@@ -193,20 +218,24 @@ class RecordFormTest : public testing::ServerTest {
   }
 
   ScratchWorkingFolder folder_{"doklad_test"};
-  std::unique_ptr<TestHost> host_;
+  std::unique_ptr<RegisterSession> session_;
+  std::unique_ptr<QWidget> window_;
+  SidePanel* partner_panel_ = nullptr;
+  SidePanel* price_panel_ = nullptr;
   RecordForm* form_ = nullptr;
+  Told told_;
 };
 
 TEST_F(RecordFormTest, NewRecordIsACopyOfTheSelectedOneWithTodayAndANewIdentifier) {
   const std::string id = Insert("0123", "copy me");
-  host_->selected = id;
+  Select(id);
   form_->newRecord();
   EXPECT_EQ(form_->mode, RecordMode::New);
-  EXPECT_EQ(host_->record_states, 1);
-  EXPECT_EQ(form_->applicantEdit->text(), "0123");
-  EXPECT_EQ(form_->entryDateEdit->Date(), Date());
-  EXPECT_EQ(form_->periodCombo->count(), 6);
-  EXPECT_EQ(QApplication::focusWidget(), form_->applicantEdit);
+  EXPECT_EQ(told_.opened, 1);
+  EXPECT_EQ(Edit("applicantEdit")->text(), "0123");
+  EXPECT_EQ(DateField("entryDateEdit")->Date(), Date());
+  EXPECT_EQ(Periods()->count(), 6);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("applicantEdit"));
   EXPECT_TRUE(std::filesystem::exists("data/zarnzada.dbf"));
 
   ScriptedMessageBox answers({mrOk});
@@ -224,19 +253,19 @@ TEST_F(RecordFormTest, NewRecordIsACopyOfTheSelectedOneWithTodayAndANewIdentifie
   const std::string identifier = rows[1].substr(rows[1].rfind('|') + 1);
   EXPECT_EQ(identifier.size(), 16u);
   EXPECT_EQ(identifier.substr(0, 10), stamp);
-  EXPECT_EQ(host_->list_states, 1);
-  EXPECT_EQ(host_->reloads, 1);
+  EXPECT_EQ(told_.closed, 1);
+  EXPECT_EQ(told_.reloads, 1);
   EXPECT_FALSE(form_->recordBuffer.Active());
 }
 
 TEST_F(RecordFormTest, EmptyListGivesABlankNewRecordAndNothingToEdit) {
   form_->editSelected();
-  EXPECT_EQ(host_->record_states, 0);
+  EXPECT_EQ(told_.opened, 0);
   EXPECT_FALSE(form_->recordBuffer.Active());
 
   form_->newRecord();
-  EXPECT_EQ(form_->applicantEdit->text(), "");
-  EXPECT_EQ(form_->entryDateEdit->Date(), Date());
+  EXPECT_EQ(Edit("applicantEdit")->text(), "");
+  EXPECT_EQ(DateField("entryDateEdit")->Date(), Date());
 }
 
 TEST_F(RecordFormTest, MissingPeriodListIsReportedAndPeriodsCanStillBeTyped) {
@@ -246,12 +275,12 @@ TEST_F(RecordFormTest, MissingPeriodListIsReportedAndPeriodsCanStillBeTyped) {
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_EQ(answers.Shown()[0].icon, MessageIcon::Stop);
   EXPECT_EQ(answers.Shown()[0].text, W("Seznam období obdobi.dtx nelze přečíst; období lze jen napsat."));
-  EXPECT_EQ(host_->record_states, 1);
+  EXPECT_EQ(told_.opened, 1);
   EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
-  EXPECT_EQ(form_->periodCombo->count(), 0);
-  form_->periodCombo->setFocus();
-  form_->periodCombo->setEditText("9  jiné");
-  form_->invoiceEdit->setFocus();
+  EXPECT_EQ(Periods()->count(), 0);
+  Periods()->setFocus();
+  Periods()->setEditText("9  jiné");
+  Edit("invoiceEdit")->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(Field("obdobi"), "9  jin" + W("é"));
 }
@@ -259,17 +288,17 @@ TEST_F(RecordFormTest, MissingPeriodListIsReportedAndPeriodsCanStillBeTyped) {
 TEST_F(RecordFormTest, EditedRecordComesBackUnderANewIdWithTextsStoredExactly) {
   const std::string old_id = Insert("0123", "old");
   const std::string other = Insert("0200", "other");
-  host_->selected = old_id;
+  Select(old_id);
   form_->editSelected();
   EXPECT_EQ(form_->mode, RecordMode::Edit);
-  EXPECT_EQ(form_->entryDateEdit->Date(), EncodeDate(2005, 6, 1));  // the date of entry stays
-  TypeAndLeave(form_->noteEdit, "O'Neil", form_->invoiceEdit);
-  TypeAndLeave(form_->invoiceEdit, "F\\", form_->noteEdit);
+  EXPECT_EQ(DateField("entryDateEdit")->Date(), EncodeDate(2005, 6, 1));  // the date of entry stays
+  TypeAndLeave(Edit("noteEdit"), "O'Neil", Edit("invoiceEdit"));
+  TypeAndLeave(Edit("invoiceEdit"), "F\\", Edit("noteEdit"));
 
   ScriptedMessageBox answers({mrNo, mrOk});
   form_->save();  // "Zpět": the form stays with what was typed
-  EXPECT_EQ(host_->list_states, 0);
-  EXPECT_EQ(form_->noteEdit->text(), "O'Neil");
+  EXPECT_EQ(told_.closed, 0);
+  EXPECT_EQ(Edit("noteEdit")->text(), "O'Neil");
   EXPECT_EQ(Rows().size(), 2u);
   form_->save();
 
@@ -292,10 +321,10 @@ TEST_F(RecordFormTest, DatesBeforeTheElevenththOfNovember1999BecomeNoDate) {
                {"", EncodeDate(1900, 1, 1)},
                {"5.3.2006", EncodeDate(2006, 3, 5)}};
   for (const auto& c : cases) {
-    for (DateEdit* date : {form_->entryDateEdit, form_->paymentDateEdit}) {
+    for (DateEdit* date : {DateField("entryDateEdit"), DateField("paymentDateEdit")}) {
       date->Edit()->setFocus();
       date->Edit()->setText(QString::fromLatin1(c.typed));
-      form_->invoiceEdit->setFocus();
+      Edit("invoiceEdit")->setFocus();
       QApplication::processEvents();
       EXPECT_EQ(date->Date(), c.stored) << c.typed;
     }
@@ -306,34 +335,34 @@ TEST_F(RecordFormTest, DatesBeforeTheElevenththOfNovember1999BecomeNoDate) {
 
 TEST_F(RecordFormTest, LeavingQuantityOrFeeComputesTheSum) {
   form_->newRecord();
-  TypeAndLeave(form_->quantityEdit, "2,5", form_->feeEdit);
+  TypeAndLeave(Edit("quantityEdit"), "2,5", Edit("feeEdit"));
   EXPECT_EQ(form_->recordBuffer.FieldByName("suma").AsFloat(), 0);  // no fee yet
-  TypeAndLeave(form_->feeEdit, "100", form_->noteEdit);
+  TypeAndLeave(Edit("feeEdit"), "100", Edit("noteEdit"));
   EXPECT_EQ(form_->recordBuffer.FieldByName("suma").AsFloat(), 250);
-  EXPECT_EQ(form_->sumEdit->text(), "250");
-  TypeAndLeave(form_->quantityEdit, "0,3", form_->noteEdit);
-  EXPECT_EQ(form_->sumEdit->text(), "30");
+  EXPECT_EQ(Edit("sumEdit")->text(), "250");
+  TypeAndLeave(Edit("quantityEdit"), "0,3", Edit("noteEdit"));
+  EXPECT_EQ(Edit("sumEdit")->text(), "30");
 }
 
 TEST_F(RecordFormTest, ApplicantCodeIsLookedUpInThePartnerList) {
   form_->newRecord();
   ScriptedMessageBox answers({mrOk});
-  TypeAndLeave(form_->applicantEdit, "9999", form_->icoEdit);
+  TypeAndLeave(Edit("applicantEdit"), "9999", Edit("icoEdit"));
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_EQ(answers.Shown()[0].text, "Kod " + W("žadatele") + " 9999 nenalezen!");
   EXPECT_EQ(answers.Shown()[0].icon, MessageIcon::Warning);
   EXPECT_EQ(Field("zadatel"), "9999");
-  EXPECT_EQ(QApplication::focusWidget(), form_->icoEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("icoEdit"));
 
-  TypeAndLeave(form_->applicantEdit, "0200", form_->icoEdit);
+  TypeAndLeave(Edit("applicantEdit"), "0200", Edit("icoEdit"));
   EXPECT_EQ(Field("ico"), "87654321");
   EXPECT_EQ(Field("nazevpodni"), "Agro s.r.o.");
   EXPECT_EQ(Field("kodpar"), "P0200");
-  EXPECT_EQ(QApplication::focusWidget(), form_->contractEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("contractEdit"));
 
   // On the way to "Zpět" or to "<" nothing is looked up.
-  for (QWidget* next : {static_cast<QWidget*>(form_->backButton), static_cast<QWidget*>(form_->pickApplicantButton)}) {
-    TypeAndLeave(form_->applicantEdit, "8888", next);
+  for (QWidget* next : {Button("backButton"), Button("pickApplicantButton")}) {
+    TypeAndLeave(Edit("applicantEdit"), "8888", next);
   }
   EXPECT_EQ(answers.Shown().size(), 1u);
 }
@@ -345,36 +374,36 @@ TEST_F(RecordFormTest, EnterMovesOnAsTabDoesAndLooksTheApplicantUp) {
     QApplication::sendEvent(widget, &press);
     QApplication::processEvents();
   };
-  form_->applicantEdit->setText("0200");
-  enter(form_->applicantEdit);
+  Edit("applicantEdit")->setText("0200");
+  enter(Edit("applicantEdit"));
   EXPECT_EQ(Field("ico"), "87654321");
-  EXPECT_EQ(QApplication::focusWidget(), form_->contractEdit);
-  enter(form_->contractEdit);
-  EXPECT_EQ(QApplication::focusWidget(), form_->yearEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("contractEdit"));
+  enter(Edit("contractEdit"));
+  EXPECT_EQ(QApplication::focusWidget(), Edit("yearEdit"));
 }
 
 TEST_F(RecordFormTest, PickersCopyExactlyTheirFieldsAsText) {
   form_->newRecord();
   form_->pickApplicant();
-  EXPECT_EQ(host_->partner_panel->PopWidth(), 900);
-  EXPECT_TRUE(host_->partner_panel->Popped());
-  EXPECT_TRUE(host_->partner_panel->StayOn());
-  form_->partnerPicker->titleClicked(form_->partnerPicker->grid()->model()->columnCount() - 1);  // "Kod partnera"
-  EXPECT_EQ(host_->searched, std::vector<std::string>{"kodpar"});
-  host_->partners.Locate("zadatel", Variant("0123"), 0);
-  form_->partnerPicker->take();
-  EXPECT_FALSE(host_->partner_panel->StayOn());
-  EXPECT_FALSE(host_->partner_panel->Popped());
+  EXPECT_EQ(partner_panel_->PopWidth(), 900);
+  EXPECT_TRUE(partner_panel_->Popped());
+  EXPECT_TRUE(partner_panel_->StayOn());
+  PartnerPicker()->titleClicked(PartnerPicker()->grid()->model()->columnCount() - 1);  // "Kod partnera"
+  EXPECT_EQ(told_.searched, std::vector<std::string>{"kodpar"});
+  session_->partnerList().Locate("zadatel", Variant("0123"), 0);
+  PartnerPicker()->take();
+  EXPECT_FALSE(partner_panel_->StayOn());
+  EXPECT_FALSE(partner_panel_->Popped());
   EXPECT_EQ(Field("zadatel"), "0123");
   EXPECT_EQ(Field("ico"), "12345678");
   EXPECT_EQ(Field("nazevpodni"), W("Osiva Žatec a.s."));
   EXPECT_EQ(Field("kodpar"), "P0123");
-  EXPECT_EQ(QApplication::focusWidget(), form_->contractEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("contractEdit"));
 
-  TypeAndLeave(form_->feeEdit, "7", form_->noteEdit);
+  TypeAndLeave(Edit("feeEdit"), "7", Edit("noteEdit"));
   form_->pickNomenclature();
-  EXPECT_TRUE(host_->price_panel->StayOn());
-  form_->priceListPicker->take();
+  EXPECT_TRUE(price_panel_->StayOn());
+  PriceListPicker()->take();
   EXPECT_EQ(Field("nomenkla"), "N200");
   EXPECT_EQ(Field("nazevosiva"), W("Ječmen jarní"));
   EXPECT_EQ(Field("mj"), "t");
@@ -384,21 +413,22 @@ TEST_F(RecordFormTest, PickersCopyExactlyTheirFieldsAsText) {
   EXPECT_EQ(Field("naz_dru"), W("ječmen"));
   EXPECT_EQ(Field("naz_odru"), "Bojos");
   EXPECT_EQ(Field("poplatek"), "7");  // the fee is never taken from the price list
-  EXPECT_EQ(QApplication::focusWidget(), form_->quantityEdit);
+  EXPECT_EQ(QApplication::focusWidget(), Edit("quantityEdit"));
 }
 
 TEST_F(RecordFormTest, ZrusitDeletesTheOpenedRecordByIdOnly) {
   const std::string first = Insert("0123", "first");
   const std::string second = Insert("0200", "second");
-  host_->selected = second;
+  Select(second);
 
   form_->newRecord();  // a new record carries the id it was copied from
   ScriptedMessageBox answers({mrNo, mrOk});
   form_->deleteRecord();
   EXPECT_TRUE(answers.Shown().empty());
   EXPECT_EQ(Rows().size(), 2u);
-  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_EQ(told_.closed, 1);
 
+  Select(second);  // the list reloaded on the first row
   form_->editSelected();
   form_->deleteRecord();  // "Zpět"
   EXPECT_EQ(Rows().size(), 2u);
@@ -408,32 +438,32 @@ TEST_F(RecordFormTest, ZrusitDeletesTheOpenedRecordByIdOnly) {
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(0, rows[0].find('|')), first);
-  EXPECT_EQ(host_->list_states, 2);
+  EXPECT_EQ(told_.closed, 2);
 }
 
 TEST_F(RecordFormTest, ClearedEditStillReplacesItsRecord) {
   const std::string id = Insert("0123", "old");
-  host_->selected = id;
+  Select(id);
   form_->editSelected();
   ScriptedMessageBox answers({mrOk, mrOk});
   form_->clearText();
-  EXPECT_EQ(form_->applicantEdit->text(), "");
-  EXPECT_EQ(form_->noteEdit->text(), "");
-  EXPECT_EQ(form_->entryDateEdit->Date(), Date());
-  EXPECT_EQ(form_->paymentDateEdit->Date(), EncodeDate(1900, 1, 1));
-  EXPECT_EQ(QApplication::focusWidget(), form_->icoEdit);
-  TypeAndLeave(form_->applicantEdit, "0200", form_->icoEdit);
+  EXPECT_EQ(Edit("applicantEdit")->text(), "");
+  EXPECT_EQ(Edit("noteEdit")->text(), "");
+  EXPECT_EQ(DateField("entryDateEdit")->Date(), Date());
+  EXPECT_EQ(DateField("paymentDateEdit")->Date(), EncodeDate(1900, 1, 1));
+  EXPECT_EQ(QApplication::focusWidget(), Edit("icoEdit"));
+  TypeAndLeave(Edit("applicantEdit"), "0200", Edit("icoEdit"));
   form_->save();
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NE(rows[0].substr(0, rows[0].find('|')), id);
   EXPECT_EQ(rows[0].substr(rows[0].find('|'), 6), "|0200|");
-  EXPECT_EQ(host_->ends, 0);
+  EXPECT_EQ(told_.ends, 0);
 }
 
 TEST_F(RecordFormTest, FailingInsertOfAnEditIsLoggedAsStatementTwoAndEndsTheProgram) {
   const std::string id = Insert("0123", "old");
-  host_->selected = id;
+  Select(id);
   form_->editSelected();
   db_.Execute("alter table zarnzada drop column mj");  // the insert names it
   ScriptedMessageBox answers({mrOk, mrOk, mrOk});
@@ -460,17 +490,17 @@ TEST_F(RecordFormTest, FailingInsertOfAnEditIsLoggedAsStatementTwoAndEndsTheProg
   EXPECT_EQ(answers.Shown()[1].buttons, std::vector<std::string>{"OK"});
   EXPECT_EQ(answers.Shown()[2].text, log[3].substr(6));
   EXPECT_EQ(answers.Shown()[2].icon, MessageIcon::Stop);
-  EXPECT_FALSE(db_.Connected());
-  EXPECT_EQ(host_->ends, 1);
-  EXPECT_EQ(host_->list_states, 0);  // the save was abandoned
+  EXPECT_FALSE(FormConnection().Connected());
+  EXPECT_EQ(told_.ends, 1);
+  EXPECT_EQ(told_.closed, 0);  // the save was abandoned
 }
 
 // Without the log nothing would tell what happened: the form says so, shows
 // the server's message and stays open, and the program goes on.
 TEST_F(RecordFormTest, RefusedSaveWithAnUnwritableLogKeepsTheFormAndTheProgram) {
-  host_->selected = Insert("0123", "old");
+  Select(Insert("0123", "old"));
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "typed", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "typed", Edit("invoiceEdit"));
   db_.Execute("alter table zarnzada drop column mj");
   std::filesystem::create_directory(kErrorLogFile);  // a folder in the log's place
   ScriptedMessageBox answers({mrOk, mrOk, mrOk});
@@ -478,11 +508,11 @@ TEST_F(RecordFormTest, RefusedSaveWithAnUnwritableLogKeepsTheFormAndTheProgram) 
   ASSERT_EQ(answers.Shown().size(), 3u);
   EXPECT_EQ(answers.Shown()[1].text, W("Soubor zarn.err nelze zapsat."));
   EXPECT_NE(answers.Shown()[2].text.find("mj"), std::string::npos) << answers.Shown()[2].text;
-  EXPECT_EQ(host_->ends, 0);
-  EXPECT_EQ(host_->list_states, 0);
-  EXPECT_TRUE(db_.Connected());
+  EXPECT_EQ(told_.ends, 0);
+  EXPECT_EQ(told_.closed, 0);
+  EXPECT_TRUE(FormConnection().Connected());
   EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
-  EXPECT_EQ(form_->noteEdit->text(), "typed");
+  EXPECT_EQ(Edit("noteEdit")->text(), "typed");
 }
 
 // The session is killed while the insert of an edit waits for a lock that a
@@ -491,9 +521,9 @@ TEST_F(RecordFormTest, RefusedSaveWithAnUnwritableLogKeepsTheFormAndTheProgram) 
 // the form stays open with the typed values and nothing is logged.
 TEST_F(RecordFormTest, SessionLostBetweenDeleteAndInsertLosesNothing) {
   const std::string id = Insert("0123", "old");
-  host_->selected = id;
+  Select(id);
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "new", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "new", Edit("invoiceEdit"));
 
   // The gap above the last id: the new row's insert waits on it, the delete
   // of the old row does not.
@@ -501,7 +531,7 @@ TEST_F(RecordFormTest, SessionLostBetweenDeleteAndInsertLosesNothing) {
   holder->Execute("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ");
   holder->Execute("BEGIN");
   holder->Query("select id from zarnzada where id > " + id + " for update");
-  const std::string victim = std::to_string(db_.ServerThreadId());
+  const std::string victim = std::to_string(FormConnection().ServerThreadId());
   std::string killer_error = "the insert never waited";
   std::thread killer([&] {
     const auto killer_session = Workstation();
@@ -526,9 +556,9 @@ TEST_F(RecordFormTest, SessionLostBetweenDeleteAndInsertLosesNothing) {
   ASSERT_EQ(answers.Shown().size(), 2u);
   EXPECT_EQ(answers.Shown()[1].text.rfind(W("Spojení se serverem se během zápisu přerušilo."), 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
-  EXPECT_EQ(host_->ends, 0);
-  EXPECT_EQ(host_->list_states, 0);
-  EXPECT_EQ(form_->noteEdit->text(), "new");
+  EXPECT_EQ(told_.ends, 0);
+  EXPECT_EQ(told_.closed, 0);
+  EXPECT_EQ(Edit("noteEdit")->text(), "new");
   EnsureConnected(db_);
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
@@ -539,16 +569,16 @@ TEST_F(RecordFormTest, SessionLostBetweenDeleteAndInsertLosesNothing) {
 // (a restart, an idle timeout): the save opens a new session and goes through.
 TEST_F(RecordFormTest, SessionDroppedBeforeSaveReconnectsAndSaves) {
   const std::string id = Insert("0123", "old");
-  host_->selected = id;
+  Select(id);
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "new", form_->invoiceEdit);
-  Workstation()->Execute("KILL " + std::to_string(db_.ServerThreadId()));
+  TypeAndLeave(Edit("noteEdit"), "new", Edit("invoiceEdit"));
+  Workstation()->Execute("KILL " + std::to_string(FormConnection().ServerThreadId()));
 
   ScriptedMessageBox answers({mrOk});
   form_->save();
   EXPECT_EQ(answers.Shown().size(), 1u);
-  EXPECT_EQ(host_->ends, 0);
-  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_EQ(told_.ends, 0);
+  EXPECT_EQ(told_.closed, 1);
   EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
@@ -560,33 +590,33 @@ TEST_F(RecordFormTest, SessionDroppedBeforeSaveReconnectsAndSaves) {
 // typed, nothing is logged, and a later "Zapsat" saves it.
 TEST_F(RecordFormTest, UnreachableServerKeepsTheFormAndEveryTypedValue) {
   const std::string id = Insert("0123", "old");
-  host_->selected = id;
+  Select(id);
   for (const char* mode : {"O", "N"}) {
-    host_->selected = std::to_string(db_.Query("select max(id) from zarnzada").Integer(0, 0));
+    Select(std::to_string(db_.Query("select max(id) from zarnzada").Integer(0, 0)));
     if (std::string(mode) == "O")
       form_->editSelected();
     else
       form_->newRecord();
-    TypeAndLeave(form_->noteEdit, std::string("typed ") + mode, form_->invoiceEdit);
-    TypeAndLeave(form_->invoiceEdit, "F1", form_->noteEdit);
-    db_.Disconnect();
-    db_.Settings().Port = testing::kDeadPort;
+    TypeAndLeave(Edit("noteEdit"), std::string("typed ") + mode, Edit("invoiceEdit"));
+    TypeAndLeave(Edit("invoiceEdit"), "F1", Edit("noteEdit"));
+    FormConnection().Disconnect();
+    FormConnection().Settings().Port = testing::kDeadPort;
 
     ScriptedMessageBox answers({mrOk, mrOk});
     EXPECT_NO_THROW(form_->save()) << mode;
     ASSERT_EQ(answers.Shown().size(), 2u) << mode;
     EXPECT_EQ(answers.Shown()[1].text.rfind(W("Server není dostupný, záznam nebyl zapsán."), 0), 0u) << mode;
     EXPECT_EQ(answers.Shown()[1].icon, MessageIcon::Warning);
-    EXPECT_EQ(host_->ends, 0);
+    EXPECT_EQ(told_.ends, 0);
     EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
-    EXPECT_EQ(form_->noteEdit->text(), QString("typed ") + mode);
-    EXPECT_EQ(form_->invoiceEdit->text(), "F1");
+    EXPECT_EQ(Edit("noteEdit")->text(), QString("typed ") + mode);
+    EXPECT_EQ(Edit("invoiceEdit")->text(), "F1");
     EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
-    const int list_states = host_->list_states;
+    const int list_states = told_.closed;
 
-    db_.Settings().Port = settings_.Port;
+    FormConnection().Settings().Port = settings_.Port;
     form_->save();
-    EXPECT_EQ(host_->list_states, list_states + 1) << mode;
+    EXPECT_EQ(told_.closed, list_states + 1) << mode;
   }
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 2u);
@@ -599,9 +629,9 @@ TEST_F(RecordFormTest, UnreachableServerKeepsTheFormAndEveryTypedValue) {
 // told, the list reloads and the form keeps the typed values.
 TEST_F(RecordFormTest, EditOfARecordChangedElsewhereWritesNothing) {
   const std::string id = Insert("0123", "old");
-  host_->selected = id;
+  Select(id);
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "mine", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "mine", Edit("invoiceEdit"));
   Workstation()->Execute("update zarnzada set id = id + 100, poznamka = 'theirs' where id = " + id);
 
   ScriptedMessageBox answers({mrOk, mrOk, mrOk, mrOk});
@@ -609,10 +639,10 @@ TEST_F(RecordFormTest, EditOfARecordChangedElsewhereWritesNothing) {
   ASSERT_EQ(answers.Shown().size(), 2u);
   EXPECT_EQ(answers.Shown()[1].text.rfind(W("Záznam byl mezitím změněn nebo zrušen na jiné pracovní stanici."), 0),
             0u);
-  EXPECT_EQ(host_->reloads, 1);
-  EXPECT_EQ(host_->list_states, 0);
-  EXPECT_EQ(host_->ends, 0);
-  EXPECT_EQ(form_->noteEdit->text(), "mine");
+  EXPECT_EQ(told_.reloads, 1);
+  EXPECT_EQ(told_.closed, 0);
+  EXPECT_EQ(told_.ends, 0);
+  EXPECT_EQ(Edit("noteEdit")->text(), "mine");
   EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
   std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
@@ -621,7 +651,7 @@ TEST_F(RecordFormTest, EditOfARecordChangedElsewhereWritesNothing) {
   form_->deleteRecord();  // "Zrušit" of the same stale record deletes nothing either
   ASSERT_EQ(answers.Shown().size(), 4u);
   EXPECT_EQ(answers.Shown()[3].text, answers.Shown()[1].text);
-  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_EQ(told_.closed, 1);
   EXPECT_EQ(Rows(), rows);
 }
 
@@ -641,36 +671,36 @@ TEST_F(RecordFormTest, ServerRestartedOrStoppedWhileARecordIsOpen) {
   } running_again{server + " start >/dev/null"};
   const auto restart = [&](const char* how) { ASSERT_EQ(std::system((server + " " + how + " >/dev/null").c_str()), 0); };
 
-  host_->selected = Insert("0123", "old");
+  Select(Insert("0123", "old"));
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "after restart", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "after restart", Edit("invoiceEdit"));
   restart("stop");
   restart("start");
   ScriptedMessageBox answers({mrOk, mrOk, mrOk, mrOk});
   form_->save();
-  EXPECT_EQ(host_->list_states, 1);
+  EXPECT_EQ(told_.closed, 1);
   std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(rows[0].find('|'), 20), "|0123|after restart|");
 
-  host_->selected = rows[0].substr(0, rows[0].find('|'));
+  Select(rows[0].substr(0, rows[0].find('|')));
   form_->editSelected();
-  TypeAndLeave(form_->noteEdit, "while stopped", form_->invoiceEdit);
+  TypeAndLeave(Edit("noteEdit"), "while stopped", Edit("invoiceEdit"));
   restart("stop");
   form_->save();
   ASSERT_EQ(answers.Shown().size(), 3u);
   EXPECT_EQ(answers.Shown()[2].text.rfind(W("Server není dostupný, záznam nebyl zapsán."), 0), 0u);
-  EXPECT_EQ(host_->list_states, 1);
-  EXPECT_EQ(form_->noteEdit->text(), "while stopped");
+  EXPECT_EQ(told_.closed, 1);
+  EXPECT_EQ(Edit("noteEdit")->text(), "while stopped");
   restart("start");
   EnsureConnected(db_);
   EXPECT_EQ(Rows(), rows);  // nothing half-written
   form_->save();
-  EXPECT_EQ(host_->list_states, 2);
+  EXPECT_EQ(told_.closed, 2);
   rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(rows[0].find('|'), 20), "|0123|while stopped|");
-  EXPECT_EQ(host_->ends, 0);
+  EXPECT_EQ(told_.ends, 0);
 }
 
 // The server fails the save's insert (or the delete of "Zrušit") with each
@@ -699,15 +729,15 @@ TEST_F(RecordFormTest, OnlyAStatementTheServerRefusesIsLoggedAndEndsTheProgram) 
     std::filesystem::remove(kErrorLogFile);
     db_.Execute("delete from zarnzada");
     const std::string id = Insert("0123", "old");
-    host_->selected = id;
+    Select(id);
     form_->editSelected();
-    TypeAndLeave(form_->noteEdit, "typed", form_->invoiceEdit);
+    TypeAndLeave(Edit("noteEdit"), "typed", Edit("invoiceEdit"));
     const std::vector<std::string> before = Rows();
     db_.Execute(std::string("create trigger failing before ") + c.trigger_on +
                 " on zarnzada for each row signal sqlstate 'HY000' set mysql_errno = " + std::to_string(c.code) +
                 ", message_text = 'failed by the test'");
-    const int ends = host_->ends;
-    const int list_states = host_->list_states;
+    const int ends = told_.ends;
+    const int list_states = told_.closed;
     ScriptedMessageBox answers({mrOk, mrOk, mrOk});
     const bool refused = c.code == 1054;
     if (std::string(c.trigger_on) == "DELETE")
@@ -721,11 +751,11 @@ TEST_F(RecordFormTest, OnlyAStatementTheServerRefusesIsLoggedAndEndsTheProgram) 
     EXPECT_EQ(answers.Shown()[1].text.rfind(W(c.message), 0), 0u) << what << ": " << answers.Shown()[1].text;
     EXPECT_EQ(answers.Shown()[1].icon, MessageIcon::Warning) << what;
     EXPECT_EQ(Rows(), before) << what;
-    EXPECT_EQ(host_->list_states, list_states) << what;
+    EXPECT_EQ(told_.closed, list_states) << what;
     EXPECT_EQ(std::filesystem::exists(kErrorLogFile), refused) << what;
-    EXPECT_EQ(host_->ends, ends + (refused ? 1 : 0)) << what;
+    EXPECT_EQ(told_.ends, ends + (refused ? 1 : 0)) << what;
     if (refused) continue;
-    EXPECT_EQ(form_->noteEdit->text(), "typed") << what;
+    EXPECT_EQ(Edit("noteEdit")->text(), "typed") << what;
     EXPECT_EQ(form_->recordBuffer.State(), dsEdit) << what;
     ScriptedMessageBox again({mrOk, mrOk});
     if (std::string(c.trigger_on) == "DELETE") {
@@ -737,7 +767,7 @@ TEST_F(RecordFormTest, OnlyAStatementTheServerRefusesIsLoggedAndEndsTheProgram) 
       ASSERT_EQ(rows.size(), 1u) << what;
       EXPECT_EQ(rows[0].substr(rows[0].find('|'), 12), "|0123|typed|") << what;
     }
-    EXPECT_EQ(host_->list_states, list_states + 1) << what;
+    EXPECT_EQ(told_.closed, list_states + 1) << what;
   }
 }
 
@@ -757,14 +787,15 @@ TEST_F(RecordFormTest, SilentLinkBeforeOrDuringTheSaveKeepsTheFormAndLosesNothin
     const std::string id = Insert("0123", "old");
     const std::vector<std::string> before = Rows();
     auto relay = std::make_unique<testing::TcpRelay>(settings_.Port);
-    db_.Disconnect();
-    db_.Settings().Port = relay->port();
-    db_.Settings().ConnectTimeoutSeconds = db_.Settings().ReadTimeoutSeconds = db_.Settings().WriteTimeoutSeconds = 2;
-    EnsureConnected(db_);
-    host_->selected = id;
+    TConnectionSettings& form_settings = FormConnection().Settings();
+    FormConnection().Disconnect();
+    form_settings.Port = relay->port();
+    form_settings.ConnectTimeoutSeconds = form_settings.ReadTimeoutSeconds = form_settings.WriteTimeoutSeconds = 2;
+    EnsureConnected(FormConnection());
+    Select(id);
     form_->editSelected();
-    TypeAndLeave(form_->noteEdit, "typed", form_->invoiceEdit);
-    TypeAndLeave(form_->invoiceEdit, "F9", form_->noteEdit);
+    TypeAndLeave(Edit("noteEdit"), "typed", Edit("invoiceEdit"));
+    TypeAndLeave(Edit("invoiceEdit"), "F9", Edit("noteEdit"));
     if (c.during_save)
       relay->SilenceWhenClientSends("insert into zarnzada");
     else
@@ -777,19 +808,19 @@ TEST_F(RecordFormTest, SilentLinkBeforeOrDuringTheSaveKeepsTheFormAndLosesNothin
     EXPECT_TRUE(relay->silent()) << c.during_save;
     ASSERT_EQ(answers.Shown().size(), 2u) << c.during_save;
     EXPECT_EQ(answers.Shown()[1].text.rfind(W(c.message), 0), 0u) << answers.Shown()[1].text;
-    EXPECT_EQ(form_->noteEdit->text(), "typed");
-    EXPECT_EQ(form_->invoiceEdit->text(), "F9");
+    EXPECT_EQ(Edit("noteEdit")->text(), "typed");
+    EXPECT_EQ(Edit("invoiceEdit")->text(), "F9");
     EXPECT_EQ(form_->recordBuffer.State(), dsEdit);
     EXPECT_FALSE(std::filesystem::exists(kErrorLogFile));
-    EXPECT_EQ(host_->ends, 0);
+    EXPECT_EQ(told_.ends, 0);
 
     relay.reset();  // the link is back; the server ends the session it held
-    db_.Settings().Port = settings_.Port;
-    EnsureConnected(db_);
+    FormConnection().Settings() = settings_;
+    EnsureConnected(FormConnection());
     EXPECT_EQ(Rows(), before) << c.during_save;
-    const int list_states = host_->list_states;
+    const int list_states = told_.closed;
     form_->save();
-    EXPECT_EQ(host_->list_states, list_states + 1);
+    EXPECT_EQ(told_.closed, list_states + 1);
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].substr(rows[0].find('|'), 15), "|0123|typed|F9|");
@@ -804,7 +835,7 @@ TEST_F(RecordFormTest, NumberFieldsRefuseLettersAndUnfinishedNumbers) {
     const char* shown;
   } cases[] = {{"12abc", "12"}, {"2,5", "2,5"}, {"x", ""}, {"-3,5", "-3,5"},
                {"1,2,3", "1,23"}, {"2.5", "25"}, {"1e5", "15"}, {" 7", "7"}};
-  for (QLineEdit* edit : {form_->quantityEdit, form_->feeEdit}) {
+  for (QLineEdit* edit : {Edit("quantityEdit"), Edit("feeEdit")}) {
     for (const auto& c : cases) {
       edit->setFocus();
       edit->clear();
@@ -814,21 +845,21 @@ TEST_F(RecordFormTest, NumberFieldsRefuseLettersAndUnfinishedNumbers) {
   }
 
   // A pasted text is checked as well.
-  form_->quantityEdit->clear();
-  form_->quantityEdit->insert(QStringLiteral("4kg"));
-  EXPECT_EQ(form_->quantityEdit->text(), "");
+  Edit("quantityEdit")->clear();
+  Edit("quantityEdit")->insert(QStringLiteral("4kg"));
+  EXPECT_EQ(Edit("quantityEdit")->text(), "");
 
-  TypeAndLeave(form_->quantityEdit, "2", form_->noteEdit);
+  TypeAndLeave(Edit("quantityEdit"), "2", Edit("noteEdit"));
   ScriptedMessageBox answers({mrOk, mrOk});
   for (const char* unfinished : {"-", "2,"}) {
-    form_->quantityEdit->setFocus();
-    form_->quantityEdit->clear();
-    Keys(form_->quantityEdit, QString::fromLatin1(unfinished));
-    form_->noteEdit->setFocus();
+    Edit("quantityEdit")->setFocus();
+    Edit("quantityEdit")->clear();
+    Keys(Edit("quantityEdit"), QString::fromLatin1(unfinished));
+    Edit("noteEdit")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(answers.Shown().back().text,
               W("Hodnota \"") + unfinished + W("\" není číslo. Zadejte číslo, např. 12,5."));
-    EXPECT_EQ(QApplication::focusWidget(), form_->quantityEdit);
+    EXPECT_EQ(QApplication::focusWidget(), Edit("quantityEdit"));
     EXPECT_EQ(form_->recordBuffer.FieldByName("mnozstvi").AsFloat(), 2) << unfinished;
   }
   EXPECT_EQ(answers.Shown().size(), 2u);
@@ -838,12 +869,12 @@ TEST_F(RecordFormTest, NumberFieldsRefuseLettersAndUnfinishedNumbers) {
 // writes the numbers with the server's decimal point.
 TEST_F(RecordFormTest, CzechNumbersAreSavedWithADecimalPoint) {
   const std::string id = Insert("0123", "old");
-  host_->selected = id;
+  Select(id);
   form_->editSelected();
-  form_->quantityEdit->setFocus();  // leaving "Žadatel" takes 0123 over and goes on to "Smlouva"
-  TypeAndLeave(form_->quantityEdit, "2,5", form_->feeEdit);
-  TypeAndLeave(form_->feeEdit, "100", form_->noteEdit);
-  EXPECT_EQ(form_->sumEdit->text(), "250");
+  Edit("quantityEdit")->setFocus();  // leaving "Žadatel" takes 0123 over and goes on to "Smlouva"
+  TypeAndLeave(Edit("quantityEdit"), "2,5", Edit("feeEdit"));
+  TypeAndLeave(Edit("feeEdit"), "100", Edit("noteEdit"));
+  EXPECT_EQ(Edit("sumEdit")->text(), "250");
 
   const std::vector<std::string> script = scriptLines(insertScript(feeRecordFrom(form_->recordBuffer), "x"));
   const std::vector<std::string> amounts(script.begin() + 5 + 15, script.begin() + 5 + 18);
@@ -865,7 +896,7 @@ TEST_F(RecordFormTest, NewRecordSavedUnchangedRepeatsEveryOtherColumn) {
               "zaplacena,identifik) values ('0123','12345678','Osiva','P0123','S-1','2006','1  jaro',"
               "'2006-3-5','P7','N200','Jecmen','123','jecmen','O7','Bojos','C1',2.5,'t',100,250,'it''s',"
               "'F1','2006-4-1','0101060305000000')");
-  host_->selected = std::to_string(db_.Query("select max(id) from zarnzada").Integer(0, 0));
+  Select(std::to_string(db_.Query("select max(id) from zarnzada").Integer(0, 0)));
   form_->newRecord();
   ScriptedMessageBox answers({mrOk});
   form_->save();

@@ -85,7 +85,9 @@ inline auto ListSql = [](auto&&... a) { return listStatement(a...); };
 inline auto SumSql = [] { return applicationSumStatements(); };
 inline auto SaveLayout = [](auto&&... a) { return saveListLayoutFile(a...); };
 inline auto SavePrinter = [](auto&&... a) { return savePrinterSettings(a...); };
-inline void SetCentre(Main& w, const char* code) { w.centreCodeLabel->setText(QString::fromLatin1(code)); }
+inline void SetCentre(Main& w, const char* code) {
+  w.findChild<QLabel*>(QStringLiteral("centreCodeLabel"))->setText(QString::fromLatin1(code));
+}
 }  // namespace zarn
 #endif
 
