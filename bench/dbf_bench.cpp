@@ -105,7 +105,7 @@ const std::vector<Row>& Rows() {
 TFieldType TypeOf(const Column& c) { return c.letter == 'C' ? ftString : c.letter == 'D' ? ftDate : ftBCD; }
 
 void WriteWithEngine(const std::string& path, int records) {
-  TDbfOpenOptions create;
+  DbfOpenOptions create;
   create.create = true;
   TDbfHandle h(path, false, true, &create);
   // BCD pairs give N fields of exactly the price list's lengths and decimals.
@@ -139,7 +139,7 @@ void BM_EngineRead(benchmark::State& state) {
   // value kind (text, double or day number) into it.
   alignas(8) char value[256];
   for (auto _ : state) {
-    TDbfOpenOptions options;
+    DbfOpenOptions options;
     options.cache_capacity = 512;
     TDbfHandle h(path, true, false, &options);
     const auto& fields = h.Header()->Fields();
@@ -228,7 +228,7 @@ void BM_DecodersOverReadBlocks(benchmark::State& state) {
     FieldDecoder decode;
     int offset, length;
   };
-  TDbfOpenOptions options;
+  DbfOpenOptions options;
   TDbfHandle h(path, true, false, &options);
   std::vector<Decoded> fields;
   for (const auto& f : h.Header()->Fields())

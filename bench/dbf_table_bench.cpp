@@ -99,7 +99,7 @@ class PriceListFolder {
   // Records go through the handle, a record image at a time: the dataset's
   // Append and Post are not what this benchmark measures.
   void Fill() {
-    TDbfOpenOptions options;
+    DbfOpenOptions options;
     TDbfHandle handle(folder_ + "/cenik.dbf", false, true, &options);
     std::vector<char> image(static_cast<size_t>(handle.GetRecordSize()));
     std::mt19937 random(42);

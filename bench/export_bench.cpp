@@ -42,8 +42,8 @@ long Rows() { return std::atol(bench::Env("ZARN_EXPORT_BENCH_ROWS", "1000000"));
 // default, so that a smaller table for profiling leaves the large one alone.
 const std::string kDatabase = Rows() == 1000000 ? "zarn_exportbench" : "zarn_exportbench_" + std::to_string(Rows());
 
-TConnectionSettings UpdaterSettings(const std::string& database) {
-  TConnectionSettings settings = bench::ServerSettings(database);
+ConnectionSettings UpdaterSettings(const std::string& database) {
+  ConnectionSettings settings = bench::ServerSettings(database);
   settings.Compress = true;
   return settings;
 }
@@ -51,7 +51,7 @@ TConnectionSettings UpdaterSettings(const std::string& database) {
 // Fills zarn_exportbench.cenik with Rows() rows cycled from the demo price
 // list, each with its own code and prices.
 void PrepareTable() {
-  TServerConnection db;
+  ServerConnection db;
   db.Settings() = UpdaterSettings("");
   db.Connect();
   db.RunConnectionSetup();
@@ -110,7 +110,7 @@ void Report(benchmark::State& state, const ChildUsage& usage) {
 }
 
 int CClientLoop() {
-  const TConnectionSettings s = UpdaterSettings(kDatabase);
+  const ConnectionSettings s = UpdaterSettings(kDatabase);
   MYSQL* handle = mysql_init(nullptr);
   mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "cp1250");
   mysql_optionsv(handle, MYSQL_OPT_COMPRESS, nullptr);
@@ -134,11 +134,11 @@ int CClientLoop() {
 }
 
 int UpdaterExport() {
-  TServerConnection db;
+  ServerConnection db;
   db.Settings() = UpdaterSettings(kDatabase);
   db.Connect();
   db.RunConnectionSetup();
-  TServerQuery query(db);
+  ServerQuery query(db);
   query.SetText(kSelect);
   query.SetUniDirectional(true);
   query.Open();

@@ -43,7 +43,7 @@ const std::string& TablePath() {
 
 // Reads every record through the handle and tests the expression on it.
 void BM_FilterEveryRecord(benchmark::State& state) {
-  TDbfOpenOptions options;
+  DbfOpenOptions options;
   options.cache_capacity = 1000;
   TDbfHandle handle(TablePath(), true, false, &options);
   if (handle.Status() != 0) return state.SkipWithError("cannot open the table");

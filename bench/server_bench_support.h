@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 namespace zarn::bench {
 
@@ -22,8 +22,8 @@ inline const char* Env(const char* name, const char* fallback) {
 }
 
 // The local server's settings with `database` chosen.
-inline TConnectionSettings ServerSettings(const std::string& database) {
-  TConnectionSettings settings;
+inline ConnectionSettings ServerSettings(const std::string& database) {
+  ConnectionSettings settings;
   settings.HostName = Env("ZARN_DB_HOST", "127.0.0.1");
   settings.Port = PortFromText(Env("ZARN_DB_PORT", ""));
   settings.User = Env("ZARN_DB_USER", "root");

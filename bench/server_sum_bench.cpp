@@ -18,7 +18,7 @@
 
 #include "bench/server_bench_support.h"
 #include "platform/datetime.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "services/server_query.h"
 
 namespace zarn {
@@ -33,7 +33,7 @@ struct Sums {
 
 // Fills zarn_bench.zarnzada with `records` rows copied from tarvol.
 void PrepareRecords(long records) {
-  TServerConnection db;
+  ServerConnection db;
   db.Settings() = bench::ServerSettings("tarvol");
   db.Connect();
   db.RunConnectionSetup();
@@ -57,7 +57,7 @@ void PrepareRecords(long records) {
 std::map<std::string, double> g_held_bytes;
 
 void BM_CClientSum(benchmark::State& state) {
-  TConnectionSettings s = bench::ServerSettings(kBenchDatabase);
+  ConnectionSettings s = bench::ServerSettings(kBenchDatabase);
   MYSQL* handle = mysql_init(nullptr);
   mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "cp1250");
   if (!mysql_real_connect(handle, s.HostName.c_str(), s.User.c_str(), s.Password.c_str(), s.Database.c_str(),
@@ -98,7 +98,7 @@ void BM_CClientSum(benchmark::State& state) {
 }
 
 void BM_QueryDatasetSum(benchmark::State& state) {
-  TServerConnection db;
+  ServerConnection db;
   db.Settings() = bench::ServerSettings(kBenchDatabase);
   db.Connect();
   db.RunConnectionSetup();
@@ -107,7 +107,7 @@ void BM_QueryDatasetSum(benchmark::State& state) {
   size_t held = 0;
   for (auto _ : state) {
     sums = Sums();
-    TServerQuery query(db);
+    ServerQuery query(db);
     query.SetText(kSelect);
     const size_t before = bench::HeapInUse();
     query.Open();

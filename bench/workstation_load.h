@@ -100,7 +100,7 @@ struct Figures {
 
 class Workstation {
  public:
-  Workstation(int number, const TConnectionSettings& settings, Ledger& ledger, std::atomic<int>& done)
+  Workstation(int number, const ConnectionSettings& settings, Ledger& ledger, std::atomic<int>& done)
       : workstation_code_((number < 10 ? "0" : "") + std::to_string(number)),
         store_(connection_, workstation_code_),
         work_(connection_),
@@ -214,16 +214,16 @@ class Workstation {
   }
 
   std::string workstation_code_;
-  TServerConnection connection_;
+  ServerConnection connection_;
   RecordStore store_;
-  TServerQuery work_;
+  ServerQuery work_;
   Ledger& ledger_;
   std::atomic<int>& done_;
   std::mt19937 random_;
 };
 
 // The two tables of the load, filled afresh in the session's database.
-inline void Seed(TServerConnection& db) {
+inline void Seed(ServerConnection& db) {
   db.Execute("DROP TABLE IF EXISTS zarnzada");
   db.Execute("DROP TABLE IF EXISTS epri");
   db.Execute(testing::SchemaTable("zarnzada"));
@@ -243,7 +243,7 @@ inline void Seed(TServerConnection& db) {
   db.Execute("insert into epri (rok,podnik,nomenkla,vymera,mnozstvi,plan) values " + rows);
 }
 
-inline int64_t Count(TServerConnection& db, const std::string& sql) { return db.Query(sql).Value(0, 0).ToInt64(); }
+inline int64_t Count(ServerConnection& db, const std::string& sql) { return db.Query(sql).Value(0, 0).ToInt64(); }
 
 // Prints one invariant; returns 1 when it is broken.
 inline int Report(bool ok, const std::string& what) {
@@ -252,7 +252,7 @@ inline int Report(bool ok, const std::string& what) {
 }
 
 // The invariants after the run; returns the number of broken ones.
-inline int Check(TServerConnection& db, Ledger& ledger) {
+inline int Check(ServerConnection& db, Ledger& ledger) {
   int broken = 0;
   std::map<std::string, int64_t> present;
   const QueryResult rows = db.Query("select poznamka, count(*) from zarnzada group by poznamka");
@@ -285,7 +285,7 @@ inline int Check(TServerConnection& db, Ledger& ledger) {
                                       "where not ((z.PRIH_PLOCH = 0 and z.PRIH_VAHA = 0 and z.PRIH_PLAN = 0) or "
                                       "(abs(z.PRIH_PLOCH - f.v) < 1e-9 and abs(z.PRIH_VAHA - f.m) < 1e-9 and "
                                       "abs(z.PRIH_PLAN - f.p) < 1e-9))");
-  TServerQuery work(db);
+  ServerQuery work(db);
   sumApplications(work);
   const int64_t after_refresh = Count(db, std::string("select count(*) from zarnzada z join ") + fresh +
                                               " on z.rok = f.rok and z.zadatel = f.podnik and z.nomenkla = f.nomenkla "
@@ -305,7 +305,7 @@ struct LoadRun {
 // One workstation per entry of `settings`, each doing `operations`
 // operations on its own thread; `during` runs beside them on one more thread
 // (it may watch `done`, the operations finished so far) and is waited for.
-inline LoadRun RunWorkstations(const std::vector<TConnectionSettings>& settings, int operations, Ledger& ledger,
+inline LoadRun RunWorkstations(const std::vector<ConnectionSettings>& settings, int operations, Ledger& ledger,
                                const std::function<void(const std::atomic<int>& done)>& during = {}) {
   std::atomic<int> done{0};
   std::vector<std::unique_ptr<Workstation>> stations;
@@ -340,18 +340,18 @@ inline void PrintRun(const char* title, const LoadRun& run, int workstations, in
 // that it creates and drops at the end; prints the figures and the
 // invariants and adds the broken ones to `broken`.
 inline LoadRun RunOnLocalServer(int workstations, int operations, const std::string& database, int& broken) {
-  TConnectionSettings settings = ServerSettings("");
-  TServerConnection admin;  // also initialises the client library before the threads
+  ConnectionSettings settings = ServerSettings("");
+  ServerConnection admin;  // also initialises the client library before the threads
   admin.Settings() = settings;
   admin.Connect();
   admin.Execute("CREATE DATABASE " + database + " DEFAULT CHARACTER SET cp1250");
   settings.Database = database;
-  TServerConnection db;
+  ServerConnection db;
   db.Settings() = settings;
   EnsureConnected(db);
   Seed(db);
   Ledger ledger;
-  const LoadRun run = RunWorkstations(std::vector<TConnectionSettings>(workstations, settings), operations, ledger);
+  const LoadRun run = RunWorkstations(std::vector<ConnectionSettings>(workstations, settings), operations, ledger);
   PrintRun("local server", run, workstations, operations);
   std::printf("invariants:\n");
   broken += Check(db, ledger);

@@ -35,7 +35,7 @@ namespace {
 constexpr int kNodes = 3;
 
 struct Cluster {
-  std::vector<TConnectionSettings> nodes;  // each alone, without a database
+  std::vector<ConnectionSettings> nodes;  // each alone, without a database
   std::string script;
 };
 
@@ -43,7 +43,7 @@ Cluster ClusterFromEnvironment() {
   Cluster cluster;
   std::stringstream ports(Env("ZARN_CLUSTER_PORTS", ""));
   for (std::string port; std::getline(ports, port, ',');) {
-    TConnectionSettings node;
+    ConnectionSettings node;
     node.HostName = Env("ZARN_CLUSTER_HOST", "127.0.0.1");
     node.Port = PortFromText(port);
     node.User = Env("ZARN_CLUSTER_USER", "root");
@@ -55,13 +55,13 @@ Cluster ClusterFromEnvironment() {
 }
 
 // Workstation i names node i % 3 first and the two others after it.
-std::vector<TConnectionSettings> SpreadOverNodes(const Cluster& cluster, const std::string& database, int count) {
-  std::vector<TConnectionSettings> settings;
+std::vector<ConnectionSettings> SpreadOverNodes(const Cluster& cluster, const std::string& database, int count) {
+  std::vector<ConnectionSettings> settings;
   for (int i = 0; i < count; ++i) {
-    TConnectionSettings s = cluster.nodes[i % kNodes];
+    ConnectionSettings s = cluster.nodes[i % kNodes];
     s.Database = database;
     for (int k = 1; k < kNodes; ++k) {
-      const TConnectionSettings& further = cluster.nodes[(i + k) % kNodes];
+      const ConnectionSettings& further = cluster.nodes[(i + k) % kNodes];
       s.FurtherNodes.push_back({further.HostName, further.Port});
     }
     settings.push_back(s);
@@ -70,7 +70,7 @@ std::vector<TConnectionSettings> SpreadOverNodes(const Cluster& cluster, const s
 }
 
 // A session with one node that reads only what the whole cluster committed.
-void ConnectSynced(TServerConnection& connection, const TConnectionSettings& node, const std::string& database) {
+void ConnectSynced(ServerConnection& connection, const ConnectionSettings& node, const std::string& database) {
   connection.Settings() = node;
   connection.Settings().Database = database;
   EnsureConnected(connection);
@@ -79,8 +79,8 @@ void ConnectSynced(TServerConnection& connection, const TConnectionSettings& nod
 
 // The transactions node `n` rolled back for another node's conflicting
 // write since it started: certification failures and brute-force aborts.
-int64_t NodeConflicts(const TConnectionSettings& node) {
-  TServerConnection connection;
+int64_t NodeConflicts(const ConnectionSettings& node) {
+  ServerConnection connection;
   connection.Settings() = node;
   connection.Connect();
   return Count(connection,
@@ -90,7 +90,7 @@ int64_t NodeConflicts(const TConnectionSettings& node) {
 
 int64_t ClusterConflicts(const Cluster& cluster) {
   int64_t sum = 0;
-  for (const TConnectionSettings& node : cluster.nodes) sum += NodeConflicts(node);
+  for (const ConnectionSettings& node : cluster.nodes) sum += NodeConflicts(node);
   return sum;
 }
 
@@ -99,8 +99,8 @@ int CompareNodes(const Cluster& cluster, const std::string& database) {
   std::string first;
   bool same = true;
   std::string all;
-  for (const TConnectionSettings& node : cluster.nodes) {
-    TServerConnection connection;
+  for (const ConnectionSettings& node : cluster.nodes) {
+    ServerConnection connection;
     ConnectSynced(connection, node, database);
     const QueryResult sums = connection.Query("CHECKSUM TABLE zarnzada, epri");
     const std::string text = sums.Value(0, 1).ToString() + "/" + sums.Value(1, 1).ToString();
@@ -132,7 +132,7 @@ void PrintClusterFigures(const char* title, const ClusterRun& run, double local_
 // `failures`.
 int RunOnCluster(const Cluster& cluster, const std::string& database, int workstations, int operations,
                  bool kill_node_one, double local_rate, int& failures) {
-  TServerConnection db;
+  ServerConnection db;
   ConnectSynced(db, cluster.nodes[2], database);
   Seed(db);
   ClusterRun run;
@@ -148,7 +148,7 @@ int RunOnCluster(const Cluster& cluster, const std::string& database, int workst
     while (done < total * 3 / 4) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (std::system((cluster.script + " restart 1").c_str()) != 0) std::fprintf(stderr, "node 1 did not restart\n");
   };
-  const std::vector<TConnectionSettings> settings = SpreadOverNodes(cluster, database, workstations);
+  const std::vector<ConnectionSettings> settings = SpreadOverNodes(cluster, database, workstations);
   run.load = kill_node_one ? RunWorkstations(settings, operations, ledger, killer)
                            : RunWorkstations(settings, operations, ledger);
   run.conflicts = ClusterConflicts(cluster) - conflicts_before;
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   const LoadRun single = RunOnLocalServer(workstations, operations, database, broken);
   const double local_rate = workstations * operations / single.seconds;
 
-  TServerConnection cluster_admin;
+  ServerConnection cluster_admin;
   cluster_admin.Settings() = cluster.nodes[2];
   cluster_admin.Connect();
   cluster_admin.Execute("CREATE DATABASE " + database + " DEFAULT CHARACTER SET cp1250");

@@ -21,7 +21,7 @@
 #include "bench/server_bench_support.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/datetime.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "services/server_query.h"
 
 namespace zarn {
@@ -54,7 +54,7 @@ int ColumnIndex(MYSQL_RES* result, const char* name) {
 }
 
 void BM_CClientList(benchmark::State& state) {
-  const TConnectionSettings s = bench::ServerSettings(bench::Env("ZARN_LIST_BENCH_DATABASE", "zarn_listbench"));
+  const ConnectionSettings s = bench::ServerSettings(bench::Env("ZARN_LIST_BENCH_DATABASE", "zarn_listbench"));
   MYSQL* handle = mysql_init(nullptr);
   mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "cp1250");
   if (!mysql_real_connect(handle, s.HostName.c_str(), s.User.c_str(), s.Password.c_str(), s.Database.c_str(),
@@ -96,7 +96,7 @@ double Number(TDataSet& list, int row, const TField& field) {
 // The list as the window loads it: the model is over the query before it
 // opens, the totals walk every row, and the grid reads the last row's cells.
 void BM_RegisterList(benchmark::State& state) {
-  TServerConnection db;
+  ServerConnection db;
   db.Settings() = bench::ServerSettings(bench::Env("ZARN_LIST_BENCH_DATABASE", "zarn_listbench"));
   db.Connect();
   db.RunConnectionSetup();
@@ -107,8 +107,8 @@ void BM_RegisterList(benchmark::State& state) {
   for (auto _ : state) {
     sums = Sums();
     const size_t before = bench::HeapInUse();
-    TServerQuery list(db);
-    TDataSetModel model(&list);
+    ServerQuery list(db);
+    DataSetModel model(&list);
     list.SQL() = {kSelect, "", ""};
     list.Open();
     const TField& quantity = list.FieldByName("mnozstvi");

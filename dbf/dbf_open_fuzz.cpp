@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zarn::testing::StoreFuzzFile(zarn::testing::FuzzFolder() + "/t.dbt", memo, memo_size);
   zarn::testing::StoreFuzzFile(zarn::testing::FuzzFolder() + "/t.fpt", memo, memo_size);
 
-  zarn::TDbfOpenOptions options;
+  zarn::DbfOpenOptions options;
   options.cache_capacity = 3;
   options.show_deleted = (table_size & 1) != 0;
   zarn::TDbfHandlePtr h;

@@ -14,11 +14,11 @@
 
 namespace {
 
-zarn::TExprTestSource& FixedRecord() {
-  static zarn::TExprTestSource source = [] {
+zarn::ExprTestSource& FixedRecord() {
+  static zarn::ExprTestSource source = [] {
     using namespace zarn;
     FormatSettings() = CzechFormatSettings();
-    TExprTestSource s;
+    ExprTestSource s;
     s.Add("NAZEV", ftString, TExprValue::Text("Osivo p\x9A" "enice*?"));
     s.Add("PRAZDNY", ftString, TExprValue::Null());
     s.Add("NC", ftFloat, TExprValue::Float(12.5));
@@ -38,11 +38,11 @@ zarn::TExprTestSource& FixedRecord() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  zarn::TDsExprParser parser(FixedRecord());
+  zarn::ExprParser parser(FixedRecord());
   parser.SetOptions(zarn::TFilterOptions::FromBits(data[0]));
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   // The check of a filter text runs the program over sample values.
-  zarn::TDsExprParser filter(FixedRecord());
+  zarn::ExprParser filter(FixedRecord());
   filter.TrySetFilter(text, zarn::TFilterOptions::FromBits(data[0]));
   parser.SetExpression(text);
   try {

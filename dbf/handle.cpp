@@ -24,33 +24,33 @@ std::string ShortestNumber(double value) {
   return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-std::string LocateValueText(const TLocateValue& value) {
+std::string LocateValueText(const LocateValue& value) {
   switch (value.kind) {
-    case TLocateValue::kText: return value.text;
-    case TLocateValue::kInteger: return std::to_string(static_cast<int64_t>(value.number));
-    case TLocateValue::kFloat: case TLocateValue::kDate: return ShortestNumber(value.number);
-    case TLocateValue::kBoolean: return value.boolean ? "True" : "False";
-    case TLocateValue::kNull: return {};
+    case LocateValue::kText: return value.text;
+    case LocateValue::kInteger: return std::to_string(static_cast<int64_t>(value.number));
+    case LocateValue::kFloat: case LocateValue::kDate: return ShortestNumber(value.number);
+    case LocateValue::kBoolean: return value.boolean ? "True" : "False";
+    case LocateValue::kNull: return {};
   }
   return {};
 }
 
-bool LocateValueFlag(const TLocateValue& value) {
+bool LocateValueFlag(const LocateValue& value) {
   switch (value.kind) {
-    case TLocateValue::kBoolean: return value.boolean;
-    case TLocateValue::kText: return value.text == "True" || value.text == "T" || value.text == "1";
-    case TLocateValue::kNull: return false;
+    case LocateValue::kBoolean: return value.boolean;
+    case LocateValue::kText: return value.text == "True" || value.text == "T" || value.text == "1";
+    case LocateValue::kNull: return false;
     default: return value.number != 0;
   }
 }
 
-TDateTime LocateValueDate(const TLocateValue& value) {
-  if (value.kind == TLocateValue::kText) return TryStrToDateTime(value.text).value_or(0);
+TDateTime LocateValueDate(const LocateValue& value) {
+  if (value.kind == LocateValue::kText) return TryStrToDateTime(value.text).value_or(0);
   return value.number;
 }
 
 // The expression text of one key value, by the field's dataset type.
-std::string KeyValueText(TFieldType type, const TLocateValue& value) {
+std::string KeyValueText(TFieldType type, const LocateValue& value) {
   switch (type) {
     case ftString: case ftWideString: return "'" + LocateValueText(value) + "'";
     case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftFloat: case ftCurrency: case ftBCD:
@@ -79,10 +79,10 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-TDbfHandle::TDbfHandle(std::string file_name, bool read_only, bool exclusive, const TDbfOpenOptions* options)
+TDbfHandle::TDbfHandle(std::string file_name, bool read_only, bool exclusive, const DbfOpenOptions* options)
     : file_name_(std::move(file_name)), read_only_(read_only), exclusive_(exclusive) {
-  const TDbfOpenOptions defaults;
-  const TDbfOpenOptions& o = options != nullptr ? *options : defaults;
+  const DbfOpenOptions defaults;
+  const DbfOpenOptions& o = options != nullptr ? *options : defaults;
   header_ = std::make_unique<TDbfHeader>(&file_);
   SetCodePage(ascii_ANSI);
   filter_ = std::make_unique<TDsDbParser>(header_.get());
@@ -131,7 +131,7 @@ uint64_t TDbfHandle::GetRecordOffset(int64_t record_no) const {
          static_cast<uint64_t>(record_no - 1) * static_cast<uint64_t>(header_->GetRecordLength());
 }
 
-int TDbfHandle::FetchRecord(int64_t record_no, int64_t start_record, char* buffer, TDbfRecordInfo* info,
+int TDbfHandle::FetchRecord(int64_t record_no, int64_t start_record, char* buffer, DbfRecordInfo* info,
                             int no_record_code) {
   if (!cache_.Contains(record_no)) {
     int code = FlushPendingAppends();
@@ -160,7 +160,7 @@ int TDbfHandle::FetchRecord(int64_t record_no, int64_t start_record, char* buffe
   return kDbfOk;
 }
 
-int TDbfHandle::ReadCurrent(char* buffer, TDbfRecordInfo* info) {
+int TDbfHandle::ReadCurrent(char* buffer, DbfRecordInfo* info) {
   ForgetFilterError();
   if (position_ > static_cast<int64_t>(GetRecordCount())) return kDbfEndOfFile;
   if (position_ < 1) return kDbfBeginOfFile;
@@ -171,7 +171,7 @@ int TDbfHandle::ReadCurrent(char* buffer, TDbfRecordInfo* info) {
   return code;
 }
 
-int TDbfHandle::ReadStep(int step, char* buffer, TDbfRecordInfo* info) {
+int TDbfHandle::ReadStep(int step, char* buffer, DbfRecordInfo* info) {
   ForgetFilterError();
   const int64_t count = static_cast<int64_t>(GetRecordCount());
   const int end_code = step > 0 ? kDbfEndOfFile : kDbfBeginOfFile;
@@ -195,8 +195,8 @@ int TDbfHandle::ReadStep(int step, char* buffer, TDbfRecordInfo* info) {
   }
 }
 
-int TDbfHandle::ReadNext(char* buffer, TDbfRecordInfo* info) { return ReadStep(+1, buffer, info); }
-int TDbfHandle::ReadPrior(char* buffer, TDbfRecordInfo* info) { return ReadStep(-1, buffer, info); }
+int TDbfHandle::ReadNext(char* buffer, DbfRecordInfo* info) { return ReadStep(+1, buffer, info); }
+int TDbfHandle::ReadPrior(char* buffer, DbfRecordInfo* info) { return ReadStep(-1, buffer, info); }
 
 void TDbfHandle::InitRecord(char* buffer) const {
   std::memset(buffer, ' ', static_cast<size_t>(header_->GetRecordLength()));
@@ -339,7 +339,7 @@ void TDbfHandle::ClearFilter() {
 // Builds "(FIELD('A')=x)AND(FIELD('B')=y)" for the key fields that the table
 // has; *code becomes 45 when the values do not fit the fields. A partial
 // text key matches the start of the field: "(FIELD('A')='ABC*')".
-std::string TDbfHandle::LocateExpression(std::string_view key_fields, const TLocateKeys& keys, bool partial_key,
+std::string TDbfHandle::LocateExpression(std::string_view key_fields, const LocateKeys& keys, bool partial_key,
                                          int* code) const {
   std::string expression;
   size_t found = 0;
@@ -349,7 +349,7 @@ std::string TDbfHandle::LocateExpression(std::string_view key_fields, const TLoc
     std::string_view name = TrimBlanks(key_fields.substr(0, semicolon));
     TDbfField* field = name.empty() ? nullptr : header_->FieldByName(name);
     if (field != nullptr) {
-      const TLocateValue* value = nullptr;
+      const LocateValue* value = nullptr;
       if (keys.is_array) {
         if (found < keys.values.size()) value = &keys.values[found];
       } else if (found == 0 && !keys.values.empty()) {
@@ -369,7 +369,7 @@ std::string TDbfHandle::LocateExpression(std::string_view key_fields, const TLoc
   return expression;
 }
 
-int TDbfHandle::LocateRecord(std::string_view key_fields, const TLocateKeys& keys, int options) {
+int TDbfHandle::LocateRecord(std::string_view key_fields, const LocateKeys& keys, int options) {
   const int64_t saved_position = position_;
   int result = kDbfRecordNotFound;
   TDsDbParser locate(header_.get());

@@ -28,7 +28,7 @@ namespace zarn {
 class TDsDbParser;
 
 // Options of opening and creating a table.
-struct TDbfOpenOptions {
+struct DbfOpenOptions {
   bool create = false;        // create (or empty) the file instead of opening it
   int32_t cache_capacity = 100;  // records read ahead at a time; below 1 means 1
   bool show_deleted = false;  // deleted records are read like live ones
@@ -37,7 +37,7 @@ struct TDbfOpenOptions {
 };
 
 // Filled by the read operations when asked.
-struct TDbfRecordInfo {
+struct DbfRecordInfo {
   int32_t record_no = 0;
   uint8_t status = 0;   // 0 live, 3 deleted
   uint8_t deleted = 0;  // 1 when deleted
@@ -51,7 +51,7 @@ constexpr int kLocateCaseInsensitive = 1;
 constexpr int kLocatePartialKey = 2;
 
 // One key value of a locate, as the dataset's variant holds it.
-struct TLocateValue {
+struct LocateValue {
   enum Kind { kNull, kText, kInteger, kFloat, kBoolean, kDate } kind = kNull;
   std::string text;   // kText
   double number = 0;  // kInteger, kFloat, kDate (TDateTime)
@@ -59,9 +59,9 @@ struct TLocateValue {
 };
 
 // The key values of a locate: an array of values, or a single value.
-struct TLocateKeys {
+struct LocateKeys {
   bool is_array = false;
-  std::vector<TLocateValue> values;  // exactly one value when not an array
+  std::vector<LocateValue> values;  // exactly one value when not an array
 };
 
 constexpr char kLiveFlag = ' ';
@@ -72,7 +72,7 @@ class TDbfHandle {
   // Opens file_name (or creates it with options->create). The outcome is
   // Status(); a handle whose status is not 0 is to be destroyed. options may
   // be null for the defaults.
-  TDbfHandle(std::string file_name, bool read_only, bool exclusive, const TDbfOpenOptions* options);
+  TDbfHandle(std::string file_name, bool read_only, bool exclusive, const DbfOpenOptions* options);
   ~TDbfHandle();
   TDbfHandle(const TDbfHandle&) = delete;
   TDbfHandle& operator=(const TDbfHandle&) = delete;
@@ -125,12 +125,12 @@ class TDbfHandle {
   // 19 for a deleted record while deleted records are hidden, 30 when the
   // filter rejects it, 58 when the filter raises on it (FilterError).
   // buffer (record length bytes) and info may be null.
-  int ReadCurrent(char* buffer, TDbfRecordInfo* info);
+  int ReadCurrent(char* buffer, DbfRecordInfo* info);
   // Moves on to the next (previous) record that is visible and passes the
   // filter; 30 (29) when there is none, 58 when the filter raises on a
   // record (FilterError), which then is the position.
-  int ReadNext(char* buffer, TDbfRecordInfo* info);
-  int ReadPrior(char* buffer, TDbfRecordInfo* info);
+  int ReadNext(char* buffer, DbfRecordInfo* info);
+  int ReadPrior(char* buffer, DbfRecordInfo* info);
 
   // Fills buffer for a new record: spaces, a live flag, and the number the
   // record will have in every autoincrement field. A Visual FoxPro record
@@ -171,7 +171,7 @@ class TDbfHandle {
   // equal keys. Returns 0 and stays on it, 15 when none is found (the
   // position is kept), 45 when keys do not fit the fields, 58 when the
   // table's filter raised (FilterError; the position is kept).
-  int LocateRecord(std::string_view key_fields, const TLocateKeys& keys, int options);
+  int LocateRecord(std::string_view key_fields, const LocateKeys& keys, int options);
 
   // Creation: a field from a dataset definition (by the rules of the level),
   // then the header, terminator and end marker, and the memo file when a
@@ -185,9 +185,9 @@ class TDbfHandle {
   uint8_t NewTableLanguageDriver() const;
   // Makes record n the current record, from the cache or by reading ahead
   // from start_record; copies it into buffer when given.
-  int FetchRecord(int64_t record_no, int64_t start_record, char* buffer, TDbfRecordInfo* info, int no_record_code);
+  int FetchRecord(int64_t record_no, int64_t start_record, char* buffer, DbfRecordInfo* info, int no_record_code);
   // ReadNext and ReadPrior: steps by step (+1 or -1) until a visible record.
-  int ReadStep(int step, char* buffer, TDbfRecordInfo* info);
+  int ReadStep(int step, char* buffer, DbfRecordInfo* info);
   // The filter's verdict on the current record; what it raises is kept in
   // filter_error_. Out of line, so that a read without a filter needs no
   // room for the evaluation.
@@ -203,7 +203,7 @@ class TDbfHandle {
   int WriteRecordStatus(int status, bool write_header);
   bool EvaluatesTrue(TDsDbParser* parser) const;
   int FlushPendingAppends();
-  std::string LocateExpression(std::string_view key_fields, const TLocateKeys& keys, bool partial_key,
+  std::string LocateExpression(std::string_view key_fields, const LocateKeys& keys, bool partial_key,
                                int* code) const;
 
   int status_ = 0;

@@ -20,7 +20,7 @@ using testing::TempDir;
 // whose ICO starts with "*" is stored deleted.
 std::string MakeTable(const TempDir& dir, int rows, int deleted_row = 0) {
   std::string path = dir.File("adresar.dbf");
-  TDbfOpenOptions create;
+  DbfOpenOptions create;
   create.create = true;
   {
     TDbfHandle h(path, false, true, &create);
@@ -50,7 +50,7 @@ std::string MakeTable(const TempDir& dir, int rows, int deleted_row = 0) {
 
 std::vector<int> ReadAll(TDbfHandle* h, bool forward) {
   std::vector<int> seen;
-  TDbfRecordInfo info;
+  DbfRecordInfo info;
   forward ? h->MoveFirst() : h->MoveLast();
   while ((forward ? h->ReadNext(nullptr, &info) : h->ReadPrior(nullptr, &info)) == kDbfOk)
     seen.push_back(info.record_no);
@@ -79,7 +79,7 @@ TEST(Handle, DeletedRecordsAreSkippedUnlessShown) {
 TEST(Handle, ReadingBackwardsFillsTheCacheWithOneRead) {
   TempDir dir;
   std::string path = MakeTable(dir, 25);
-  TDbfOpenOptions options;
+  DbfOpenOptions options;
   options.cache_capacity = 10;
   TDbfHandle h(path, false, false, &options);
   ASSERT_EQ(h.Status(), kDbfOk);
@@ -228,19 +228,19 @@ TEST(Handle, LocateFindsByKeyFieldsAndKeepsThePositionWhenNotFound) {
   std::string path = MakeTable(dir, 4);
   TDbfHandlePtr h;
   ASSERT_EQ(OpenTable(path, true, false, nullptr, &h), kDbfOk);
-  auto text = [](const char* s) { return TLocateValue{TLocateValue::kText, s, 0, false}; };
-  TLocateKeys single{false, {text("1003")}};
+  auto text = [](const char* s) { return LocateValue{LocateValue::kText, s, 0, false}; };
+  LocateKeys single{false, {text("1003")}};
   EXPECT_EQ(LocateRecord(h.get(), "ICO", single, 0), kDbfOk);
   EXPECT_EQ(h->GetPosition(), 3);
-  EXPECT_EQ(LocateRecord(h.get(), "NEMA; ICO", TLocateKeys{false, {text("1002")}}, 0), kDbfOk);
+  EXPECT_EQ(LocateRecord(h.get(), "NEMA; ICO", LocateKeys{false, {text("1002")}}, 0), kDbfOk);
   EXPECT_EQ(h->GetPosition(), 2);
   EXPECT_EQ(LocateRecord(h.get(), "ICO;NAZEV", single, 0), kDbfInvalidParameter);
-  EXPECT_EQ(LocateRecord(h.get(), "ICO;NAZEV", TLocateKeys{true, {text("1004"), text("firma 4")}},
+  EXPECT_EQ(LocateRecord(h.get(), "ICO;NAZEV", LocateKeys{true, {text("1004"), text("firma 4")}},
                          kLocateCaseInsensitive),
             kDbfOk);
   EXPECT_EQ(h->GetPosition(), 4);
   h->SetPosition(2);
-  EXPECT_EQ(LocateRecord(h.get(), "ICO", TLocateKeys{false, {text("9999")}}, 0), kDbfRecordNotFound);
+  EXPECT_EQ(LocateRecord(h.get(), "ICO", LocateKeys{false, {text("9999")}}, 0), kDbfRecordNotFound);
   EXPECT_EQ(h->GetPosition(), 2);
 }
 
@@ -326,7 +326,7 @@ TEST(Handle, CountsPositionsReadsLocatesAndAppends) {
   EXPECT_EQ(table.GetBookmarkSize(), 4);
   EXPECT_EQ(table.GetRecordOffset(2), 32u + 3 * 32 + 1 + 25);
   std::vector<int> seen;
-  TDbfRecordInfo info;
+  DbfRecordInfo info;
   table.MoveFirst();
   while (table.ReadNext(nullptr, &info) == kDbfOk) seen.push_back(info.record_no);
   EXPECT_EQ(seen, (std::vector<int>{1, 3}));
@@ -339,7 +339,7 @@ TEST(Handle, CountsPositionsReadsLocatesAndAppends) {
   while (table.ReadPrior(nullptr, &info) == kDbfOk) seen.push_back(info.record_no);
   EXPECT_EQ(seen, (std::vector<int>{3, 2, 1}));
 
-  TLocateKeys key{false, {TLocateValue{TLocateValue::kText, "1003", 0, false}}};
+  LocateKeys key{false, {LocateValue{LocateValue::kText, "1003", 0, false}}};
   EXPECT_EQ(table.LocateRecord("ICO", key, 0), kDbfOk);
   EXPECT_EQ(table.GetPosition(), 3);
 

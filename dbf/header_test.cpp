@@ -24,7 +24,7 @@ struct FieldDef {
 };
 
 int CreateTable(const std::string& path, int level, const std::vector<FieldDef>& defs) {
-  TDbfOpenOptions options;
+  DbfOpenOptions options;
   options.create = true;
   options.table_level = static_cast<int16_t>(level);
   TDbfHandle handle(path, false, true, &options);

@@ -25,7 +25,7 @@ const std::string& TableImage(int level) {
   std::string& image = images[level];
   if (!image.empty()) return image;
   const std::string path = zarn::testing::FuzzFolder() + "/image.dbf";
-  zarn::TDbfOpenOptions options;
+  zarn::DbfOpenOptions options;
   options.create = true;
   options.table_level = static_cast<int16_t>(kLevels[level]);
   {

@@ -151,7 +151,7 @@ void AppendMemos(TDbfHandle* h, const std::vector<std::string>& memos) {
 // Creates a table at level with NAZEV C(10) and POZN M, writes the memos and
 // reads them back through the handle.
 void WriteMemos(const std::string& path, int level, const std::vector<std::string>& memos) {
-  TDbfOpenOptions create;
+  DbfOpenOptions create;
   create.create = true;
   create.table_level = static_cast<int16_t>(level);
   {

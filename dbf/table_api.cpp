@@ -17,7 +17,7 @@ char* RecordOrCurrent(TDbfHandle* handle, char* record) {
 
 }  // namespace
 
-int OpenTable(const std::string& file_name, bool read_only, bool exclusive, const TDbfOpenOptions* options,
+int OpenTable(const std::string& file_name, bool read_only, bool exclusive, const DbfOpenOptions* options,
               TDbfHandlePtr* handle) {
   if (*handle != nullptr) return kDbfInvalidHandle;
   auto opened = std::make_unique<TDbfHandle>(file_name, read_only, exclusive, options);
@@ -67,15 +67,15 @@ int ClearFilter(TDbfHandle* handle) {
   return kDbfOk;
 }
 
-int ReadCurrent(TDbfHandle* handle, char* buffer, TDbfRecordInfo* info) {
+int ReadCurrent(TDbfHandle* handle, char* buffer, DbfRecordInfo* info) {
   return handle == nullptr ? kDbfInvalidHandle : handle->ReadCurrent(buffer, info);
 }
 
-int ReadNext(TDbfHandle* handle, char* buffer, TDbfRecordInfo* info) {
+int ReadNext(TDbfHandle* handle, char* buffer, DbfRecordInfo* info) {
   return handle == nullptr ? kDbfInvalidHandle : handle->ReadNext(buffer, info);
 }
 
-int ReadPrior(TDbfHandle* handle, char* buffer, TDbfRecordInfo* info) {
+int ReadPrior(TDbfHandle* handle, char* buffer, DbfRecordInfo* info) {
   return handle == nullptr ? kDbfInvalidHandle : handle->ReadPrior(buffer, info);
 }
 
@@ -114,7 +114,7 @@ int GetRecordCount(TDbfHandle* handle, uint32_t* count) {
   return kDbfOk;
 }
 
-int LocateRecord(TDbfHandle* handle, std::string_view key_fields, const TLocateKeys& keys, int options) {
+int LocateRecord(TDbfHandle* handle, std::string_view key_fields, const LocateKeys& keys, int options) {
   return handle == nullptr ? kDbfInvalidHandle : handle->LocateRecord(key_fields, keys, options);
 }
 

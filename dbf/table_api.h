@@ -17,7 +17,7 @@ using TDbfHandlePtr = std::unique_ptr<TDbfHandle>;
 // Opens file_name into *handle. 42 when *handle already holds a handle (and
 // nothing is opened); on failure *handle stays empty and the code is
 // returned. options may be null for the defaults.
-int OpenTable(const std::string& file_name, bool read_only, bool exclusive, const TDbfOpenOptions* options,
+int OpenTable(const std::string& file_name, bool read_only, bool exclusive, const DbfOpenOptions* options,
               TDbfHandlePtr* handle);
 // Writes out what is held back and destroys the handle; *handle becomes empty.
 int CloseTable(TDbfHandlePtr* handle);
@@ -35,9 +35,9 @@ int SetPosition(TDbfHandle* handle, int32_t record_no);
 int SetFilter(TDbfHandle* handle, std::string_view expression, uint8_t options);
 int ClearFilter(TDbfHandle* handle);
 
-int ReadCurrent(TDbfHandle* handle, char* buffer, TDbfRecordInfo* info);
-int ReadNext(TDbfHandle* handle, char* buffer, TDbfRecordInfo* info);
-int ReadPrior(TDbfHandle* handle, char* buffer, TDbfRecordInfo* info);
+int ReadCurrent(TDbfHandle* handle, char* buffer, DbfRecordInfo* info);
+int ReadNext(TDbfHandle* handle, char* buffer, DbfRecordInfo* info);
+int ReadPrior(TDbfHandle* handle, char* buffer, DbfRecordInfo* info);
 
 int InitRecord(TDbfHandle* handle, char* buffer);
 // Appends image as the last record. A shared handle writes the record with
@@ -53,7 +53,7 @@ int RecallRecord(TDbfHandle* handle);
 int EmptyTable(TDbfHandle* handle);
 // Records in the file, deleted ones included.
 int GetRecordCount(TDbfHandle* handle, uint32_t* count);
-int LocateRecord(TDbfHandle* handle, std::string_view key_fields, const TLocateKeys& keys, int options);
+int LocateRecord(TDbfHandle* handle, std::string_view key_fields, const LocateKeys& keys, int options);
 
 // Decodes field field_no (from 1) of record (the current record when null)
 // into value; *is_null gets the null flag.

@@ -25,7 +25,7 @@ using testing::WriteFile;
 // A table with one memo field whose records hold texts; without texts and
 // with a text field instead, a table that has no memo file.
 void CreateMemoTable(const std::string& path, const std::vector<std::string>& texts, TFieldType type = ftMemo) {
-  TDbfOpenOptions options;
+  DbfOpenOptions options;
   options.create = true;
   TDbfHandlePtr handle;
   ASSERT_EQ(OpenTable(path, false, true, &options, &handle), kDbfOk);

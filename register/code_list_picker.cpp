@@ -21,7 +21,7 @@ CodeListPicker::CodeListPicker(SidePanel& panel, TDsMemTable& code_list, std::ve
       code_list_(code_list),
       columns_(std::move(column_list)),
       copied_fields_(std::move(copied_fields)) {
-  model_ = new TDataSetModel(nullptr, this);
+  model_ = new DataSetModel(nullptr, this);
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("grid"));
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,10 +51,10 @@ CodeListPicker::CodeListPicker(SidePanel& panel, TDsMemTable& code_list, std::ve
   connect(back_button_, &QPushButton::clicked, this, &CodeListPicker::back);
   connect(grid_, &QTableView::doubleClicked, this, &CodeListPicker::take);
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CodeListPicker::titleClicked);
-  connect(model_, &TDataSetModel::modelReset, this, &CodeListPicker::showColumns);
+  connect(model_, &DataSetModel::modelReset, this, &CodeListPicker::showColumns);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { model_->SelectRow(current.row()); });
-  connect(model_, &TDataSetModel::currentRowChanged, this, [this](int row) {
+  connect(model_, &DataSetModel::currentRowChanged, this, [this](int row) {
     if (row >= 0 && grid_->currentIndex().row() != row) grid_->selectRow(row);
   });
   model_->SetDataSet(&code_list_);

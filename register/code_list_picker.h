@@ -15,7 +15,7 @@ class QTableView;
 namespace zarn {
 
 class TDataSet;
-class TDataSetModel;
+class DataSetModel;
 class TDsMemTable;
 class TField;
 class SidePanel;
@@ -75,7 +75,7 @@ class CodeListPicker : public QWidget {
   TDsMemTable& code_list_;
   std::vector<PickerColumn> columns_;
   std::vector<CopiedField> copied_fields_;
-  TDataSetModel* model_;
+  DataSetModel* model_;
   QTableView* grid_;
   QPushButton* take_button_;
   QPushButton* back_button_;

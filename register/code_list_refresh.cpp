@@ -50,10 +50,10 @@ const std::vector<std::string>& applicationSumStatements() {
 // as a deadlock victim, or that a cluster rolled back for another node's
 // conflicting commit (the update of every record meets the saves of other
 // centres' nodes), runs again as a save's script does.
-void sumApplications(TServerQuery& work) {
+void sumApplications(ServerQuery& work) {
   work.Close();
   work.Clear();
-  TScriptRunner runner(work.Connection());
+  ScriptRunner runner(work.Connection());
   for (const std::string& statement_text : applicationSumStatements()) {
     runner.Lines() = {statement_text};
     runner.Execute();
@@ -63,7 +63,7 @@ void sumApplications(TServerQuery& work) {
 // The updater is looked for in the working folder, which is the program
 // folder, before the PATH. It runs before the server is asked for anything,
 // so the local code lists are renewed even while the server is down.
-void refreshCodeLists(TServerQuery& work) {
+void refreshCodeLists(ServerQuery& work) {
   RunProgram(updaterCommand(), false, true);
   EnsureConnected(work.Connection());
   sumApplications(work);

@@ -10,7 +10,7 @@
 
 namespace zarn {
 
-class TServerQuery;
+class ServerQuery;
 
 // The updater's command line: the program beside the register, no arguments
 // ("zembu.exe" on Windows, "zembu" elsewhere).
@@ -25,9 +25,9 @@ const std::vector<std::string>& applicationSumStatements();
 // own through the script runner (so a deadlock victim or a cluster's
 // certification failure runs again). A refused statement raises the
 // server's error and the statements after it are not run.
-void refreshCodeLists(TServerQuery& work);
+void refreshCodeLists(ServerQuery& work);
 
 // Only the four statements, as above.
-void sumApplications(TServerQuery& work);
+void sumApplications(ServerQuery& work);
 
 }  // namespace zarn

@@ -53,14 +53,14 @@ class CodeListRefreshTest : public testing::ServerTest {
   }
 
   // Opens a second session to the test database, as another workstation.
-  void OpenSession(TServerConnection& connection) const {
+  void OpenSession(ServerConnection& connection) const {
     connection.Settings() = settings_;
     connection.Connect();
     connection.RunConnectionSetup();
   }
 
   // "zadatel rok plocha vaha plan" of every record, in the order of their ids.
-  std::string Sums(TServerConnection& connection) {
+  std::string Sums(ServerConnection& connection) {
     const QueryResult rows = connection.Query(
         "select group_concat(concat_ws(' ',zadatel,rok,PRIH_PLOCH,PRIH_VAHA,PRIH_PLAN) order by id "
         "separator '|') from zarnzada");
@@ -84,7 +84,7 @@ class CodeListRefreshTest : public testing::ServerTest {
 
 TEST_F(CodeListRefreshTest, SumsTheApplicationsAndGivesTheSameFiguresTheSecondTime) {
   ScopedPath no_updater("/nonexistent");
-  TServerQuery work(db_);
+  ServerQuery work(db_);
   for (int run = 0; run < 2; ++run) {
     refreshCodeLists(work);  // zembu is nowhere: the statements run all the same
     EXPECT_EQ(Sums(db_), kExpected) << "run " << run;
@@ -101,7 +101,7 @@ TEST_F(CodeListRefreshTest, WaitsForTheUpdaterInTheWorkingFolder) {
   }
   ::chmod("zembu", 0755);
   ScopedPath only_here("/usr/bin:/bin");
-  TServerQuery work(db_);
+  ServerQuery work(db_);
   refreshCodeLists(work);
   EXPECT_TRUE(std::filesystem::exists("zembu.ran"));
   EXPECT_EQ(Sums(db_), kExpected);
@@ -111,12 +111,12 @@ TEST_F(CodeListRefreshTest, WaitsForTheUpdaterInTheWorkingFolder) {
 // work table while the other is between its create and its update. A table
 // shared by both would be gone under the first one's update.
 TEST_F(CodeListRefreshTest, TwoWorkstationsInterleavedEachUseTheirOwnWorkTable) {
-  TServerConnection other;
+  ServerConnection other;
   OpenSession(other);
   const std::vector<std::string>& statements = applicationSumStatements();
   ASSERT_EQ(statements.size(), 4u);
   const struct {
-    TServerConnection* who;
+    ServerConnection* who;
     size_t statement;
   } order[] = {{&db_, 0}, {&db_, 1}, {&other, 0}, {&db_, 2}, {&other, 1}, {&db_, 3}, {&other, 2}, {&other, 3}};
   for (const auto& step : order) {
@@ -132,9 +132,9 @@ TEST_F(CodeListRefreshTest, TwoWorkstationsRefreshingAtOnceBothSucceed) {
   std::string errors[2];
   const auto workstation = [&](std::string& error) {
     try {
-      TServerConnection connection;
+      ServerConnection connection;
       OpenSession(connection);
-      TServerQuery work(connection);
+      ServerQuery work(connection);
       for (int run = 0; run < 25; ++run) sumApplications(work);
     } catch (const std::exception& e) {
       error = e.what();
@@ -160,7 +160,7 @@ TEST_F(CodeListRefreshTest, TwoWorkstationsRefreshingAtOnceBothSucceed) {
 TEST_F(CodeListRefreshTest, EditHoldingARecordDuringARefreshFinishesAndSoDoesTheRefresh) {
   db_.Execute("insert into zarnzada (zadatel, rok, nomenkla) select 'X', '1990', 'N' from seq_1_to_200");
   db_.Query("analyze table zarnzada");
-  TServerConnection edit;
+  ServerConnection edit;
   OpenSession(edit);
   edit.Execute("BEGIN");
   ASSERT_EQ(edit.Execute("delete from zarnzada where zadatel = '0200'"), 1u);
@@ -169,9 +169,9 @@ TEST_F(CodeListRefreshTest, EditHoldingARecordDuringARefreshFinishesAndSoDoesThe
   // A jthread, so that a failing check below still waits for the refresh.
   std::jthread refresh([&] {
     try {
-      TServerConnection connection;
+      ServerConnection connection;
       OpenSession(connection);
-      TServerQuery work(connection);
+      ServerQuery work(connection);
       sumApplications(work);
     } catch (const std::exception& e) {
       refresh_error = e.what();

@@ -34,14 +34,14 @@ std::filesystem::path PathOf(const QString& text) { return std::filesystem::path
 
 // Closes the work query however the export ends.
 struct CloseOnExit {
-  TServerQuery& query;
+  ServerQuery& query;
   ~CloseOnExit() { query.Close(); }
 };
 
 }  // namespace
 
 XlsWriteResult exportZarnXls(ExportChoice choice_value, const std::filesystem::path& folder, TDataSet& list,
-                             const QTableView& grid, TServerQuery& work, const ExportProgress& progress) {
+                             const QTableView& grid, ServerQuery& work, const ExportProgress& progress) {
   const std::filesystem::path target = folder / "zarn.xls";
   auto write = [&](TDataSet& dataset, std::vector<ExportColumn> columns) {
     const int64_t total = dataset.RowCount();
@@ -67,11 +67,11 @@ XlsWriteResult exportZarnXls(ExportChoice choice_value, const std::filesystem::p
   return write(work, AllColumns(work));
 }
 
-ExportWindow::ExportWindow(TDataSet& list, const QTableView& grid, TServerConnection& connection, QWidget* parent)
+ExportWindow::ExportWindow(TDataSet& list, const QTableView& grid, ServerConnection& connection, QWidget* parent)
     : QDialog(parent),
       list_(list),
       grid_(grid),
-      exportQuery(std::make_unique<TServerQuery>(connection)),
+      exportQuery(std::make_unique<ServerQuery>(connection)),
       program_folder_(PathOf(QDir::currentPath())) {
   setWindowTitle(T("Export do ZARN.XLS"));
   setFixedSize(kWidth, kHeight);

@@ -27,8 +27,8 @@ namespace zarn {
 
 class TDataSet;
 class FormStorage;
-class TServerConnection;
-class TServerQuery;
+class ServerConnection;
+class ServerQuery;
 
 // The three choices of the window, in their order.
 enum class ExportChoice {
@@ -47,7 +47,7 @@ using ExportProgress = std::function<void(int64_t written, int64_t total)>;
 // again; the other two need no server. Server errors propagate as EServerError; a failure of
 // writing comes back in the result.
 XlsWriteResult exportZarnXls(ExportChoice choice_value, const std::filesystem::path& folder, TDataSet& list,
-                             const QTableView& grid, TServerQuery& work, const ExportProgress& progress = {});
+                             const QTableView& grid, ServerQuery& work, const ExportProgress& progress = {});
 
 class ExportWindow : public QDialog {
   Q_OBJECT
@@ -56,7 +56,7 @@ class ExportWindow : public QDialog {
   // `list` and `grid` are the main window's record list (exportQuery) and its
   // grid; the window's own work query runs over `connection`. The working
   // folder at construction is taken as the program folder.
-  ExportWindow(TDataSet& list, const QTableView& grid, TServerConnection& connection, QWidget* parent = nullptr);
+  ExportWindow(TDataSet& list, const QTableView& grid, ServerConnection& connection, QWidget* parent = nullptr);
   ~ExportWindow() override;
 
   void onShow();
@@ -88,7 +88,7 @@ class ExportWindow : public QDialog {
 
   TDataSet& list_;
   const QTableView& grid_;
-  std::unique_ptr<TServerQuery> exportQuery;
+  std::unique_ptr<ServerQuery> exportQuery;
   std::filesystem::path program_folder_;
   QFileSystemModel* folders_;
   FormStorage* formStorage;

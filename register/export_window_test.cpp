@@ -60,10 +60,10 @@ class ExportTest : public ::testing::Test {
 
   ScratchWorkingFolder folder_{"fdoxls"};
   VectorDataSet list;
-  TDataSetModel model;
+  DataSetModel model;
   QTableView grid;
-  TServerConnection no_server;
-  TServerQuery work{no_server};
+  ServerConnection no_server;
+  ServerQuery work{no_server};
 };
 
 TEST_F(ExportTest, GridChoiceTakesVisibleColumnsInShownOrderWithTitles) {
@@ -217,10 +217,10 @@ TEST_F(ExportServerTest, WholeTableChoiceIgnoresTheListAndOrdersByYearThenIco) {
   VectorDataSet list;  // an empty list: the third choice does not read it
   list.FieldDefs().Add("id", ftInteger);
   list.Open();
-  TDataSetModel model(&list);
+  DataSetModel model(&list);
   QTableView grid;
   grid.setModel(&model);
-  TServerQuery work(db_);
+  ServerQuery work(db_);
   const XlsWriteResult result = exportZarnXls(ExportChoice::AllRecordsAllColumns, ".", list, grid, work);
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_FALSE(work.Active());

@@ -14,7 +14,7 @@ const char* const kExportSheetName = "Evidence licen\xE8n\xED" "ch poplatk\xF9";
 
 std::vector<ExportColumn> GridColumns(const QTableView& grid) {
   std::vector<ExportColumn> columns;
-  const auto* model = qobject_cast<const TDataSetModel*>(grid.model());
+  const auto* model = qobject_cast<const DataSetModel*>(grid.model());
   if (model == nullptr) return columns;
   const QHeaderView& header = *grid.horizontalHeader();
   for (int visual = 0; visual < header.count(); ++visual) {

@@ -25,7 +25,7 @@ struct ExportColumn {
   std::string title;
 };
 
-// The columns a grid over a TDataSetModel shows, in the order the user sees
+// The columns a grid over a DataSetModel shows, in the order the user sees
 // them (moved columns included), with the titles of its header. Hidden
 // columns are left out.
 std::vector<ExportColumn> GridColumns(const QTableView& grid);

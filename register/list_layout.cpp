@@ -40,7 +40,7 @@ std::string withoutSeparators(std::string text) {
   return text;
 }
 
-const TDataSetModel* Model(const QTableView& grid) { return qobject_cast<const TDataSetModel*>(grid.model()); }
+const DataSetModel* Model(const QTableView& grid) { return qobject_cast<const DataSetModel*>(grid.model()); }
 
 int shownColumns(const QHeaderView& header) { return header.count() - header.hiddenSectionCount(); }
 
@@ -78,7 +78,7 @@ bool saveListLayoutFile(const std::string& path, const ListLayout& layout_column
 
 ListLayout gridLayout(const QTableView& grid) {
   ListLayout layout_columns;
-  const TDataSetModel* model = Model(grid);
+  const DataSetModel* model = Model(grid);
   if (model == nullptr) return layout_columns;
   const QHeaderView* header = grid.horizontalHeader();
   for (int visual = 0; visual < header->count(); ++visual) {
@@ -92,7 +92,7 @@ ListLayout gridLayout(const QTableView& grid) {
 }
 
 void applyGridLayout(const ListLayout& layout_columns, QTableView& grid) {
-  auto* model = qobject_cast<TDataSetModel*>(grid.model());
+  auto* model = qobject_cast<DataSetModel*>(grid.model());
   if (model == nullptr || model->columnCount() == 0) return;
   QHeaderView* header = grid.horizontalHeader();
   int visual = 0;

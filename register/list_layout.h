@@ -41,7 +41,7 @@ std::optional<ListLayout> loadListLayoutFile(const std::string& path);
 // Writes the layout whole; false when the file cannot be written.
 bool saveListLayoutFile(const std::string& path, const ListLayout& layout_columns);
 
-// The layout a grid over a TDataSetModel shows now, in visual order; empty
+// The layout a grid over a DataSetModel shows now, in visual order; empty
 // while the grid has no columns. A hidden column has the width 0 (the grid's
 // default width when it is shown again).
 ListLayout gridLayout(const QTableView& grid);

@@ -74,7 +74,7 @@ TEST_F(ListLayoutTest, GridTakesTheLayoutAndGivesItBack) {
   TDsMemTable list;
   for (const char* name : {"id", "zadatel", "rok", "suma"}) list.FieldDefs().Add(name, ftString, 10);
   list.Open();
-  TDataSetModel model(&list);
+  DataSetModel model(&list);
   QTableView grid;
   grid.setModel(&model);
   applyGridLayout({{"suma", "Poplatek", 90, true}, {"gone", "x", 10, true}, {"id", "id", 40, false}}, grid);
@@ -94,7 +94,7 @@ TEST_F(ListLayoutTest, ColumnMenuHidesAndShowsColumnsButNeverTheLastOne) {
   TDsMemTable list;
   for (const char* name : {"id", "zadatel", "rok"}) list.FieldDefs().Add(name, ftString, 10);
   list.Open();
-  TDataSetModel model(&list);
+  DataSetModel model(&list);
   QTableView grid;
   grid.setModel(&model);
   QHeaderView* header = grid.horizontalHeader();

@@ -22,7 +22,7 @@ namespace zarn {
 
 class TDataSet;
 class TField;
-class TDataSetModel;
+class DataSetModel;
 class FormStorage;
 class RecordForm;
 class SidePanel;
@@ -146,7 +146,7 @@ class MainWindow : public QMainWindow {
   Splitter* splitter;
   QLabel* listCaptionLabel;    // the list bar
   QTableView* listGrid;        // the record list
-  TDataSetModel* listModel;    // the session's list query for the grid
+  DataSetModel* listModel;    // the session's list query for the grid
   QLabel* totalQuantityLabel;  // after "Množství"
   QLabel* totalFeesLabel;      // after "Poplatky"
   QLabel* totalPaidLabel;      // after "Zaplaceno"

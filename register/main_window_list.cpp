@@ -64,7 +64,7 @@ void MainWindow::buildListMenu() {
 // The grid and the list query keep one current row: a selected cell makes its
 // row current, and a row made current elsewhere (the search) is selected.
 void MainWindow::connectListGrid() {
-  listModel = new TDataSetModel(&session_.listQuery(), this);
+  listModel = new DataSetModel(&session_.listQuery(), this);
   listModel->setObjectName(QStringLiteral("listModel"));
   listGrid->setModel(listModel);
   enableColumnEditing(*listGrid);
@@ -73,7 +73,7 @@ void MainWindow::connectListGrid() {
           [this](const QPoint& at) { listMenu->popup(listGrid->viewport()->mapToGlobal(at)); });
   connect(listGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { listModel->SelectRow(current.row()); });
-  connect(listModel, &TDataSetModel::currentRowChanged, this, [this](int row) {
+  connect(listModel, &DataSetModel::currentRowChanged, this, [this](int row) {
     const QModelIndex current = listGrid->currentIndex();
     if (row < 0 || current.row() == row) return;
     listGrid->setCurrentIndex(listModel->index(row, current.isValid() ? current.column() : 0));

@@ -43,7 +43,7 @@ using testing::Child;
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The grid's model over the session's list.
-TDataSetModel* ListModel(const MainWindow& form) { return Child<TDataSetModel>(form, "listModel"); }
+DataSetModel* ListModel(const MainWindow& form) { return Child<DataSetModel>(form, "listModel"); }
 QLabel* Label(const MainWindow& form, const char* name) { return Child<QLabel>(form, name); }
 QAction* Action(const MainWindow& form, const char* name) { return Child<QAction>(form, name); }
 
@@ -112,7 +112,7 @@ class MainWindowServerTest : public testing::ServerTest {
 
   // Selects the cell of `column` in the first row whose `column` shows `text`.
   static void SelectCell(MainWindow& form, const char* column, const char* text) {
-    TDataSetModel* model = ListModel(form);
+    DataSetModel* model = ListModel(form);
     const int col = model->ColumnOf(form.session().listQuery().FindField(column));
     ASSERT_GE(col, 0) << column;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -190,7 +190,7 @@ TEST_F(MainWindowServerTest, SortingTwiceKeepsOnlyTheSecondSort) {
   const auto form = Start();
   SelectCell(*form, "suma", "20");
   Action(*form, "sortByColumnAction")->trigger();
-  TServerQuery& list = form->session().listQuery();
+  ServerQuery& list = form->session().listQuery();
   EXPECT_EQ(list.SQL()[2], "order by suma");
   EXPECT_EQ(list.RowValue(0, list.FieldByName("suma")).ToDouble(), 20);
   SelectCell(*form, "zadatel", "0456");
@@ -226,7 +226,7 @@ TEST_F(MainWindowServerTest, FilterStepsFindFractionsApostrophesAndBackslashes) 
   Action(*form, "addFilterEqualAction")->trigger();
   EXPECT_EQ(form->session().filter().sql, "where mnozstvi = '2.5'");
   ASSERT_EQ(ListModel(*form)->rowCount(), 1);
-  TServerQuery& list = form->session().listQuery();
+  ServerQuery& list = form->session().listQuery();
   EXPECT_EQ(list.RowValue(0, list.FieldByName("zadatel")).ToString(), "O'N\\x");
 
   Action(*form, "clearFilterAction")->trigger();
@@ -258,7 +258,7 @@ TEST_F(MainWindowServerTest, WithoutALocaleFiguresAndOrderAreCzech) {
   SelectCell(*form, "nazevpodni", "Zeman");
   Action(*form, "sortByColumnAction")->trigger();
   std::vector<std::string> names;
-  TServerQuery& list = form->session().listQuery();
+  ServerQuery& list = form->session().listQuery();
   for (int row = 0; row < ListModel(*form)->rowCount(); ++row)
     names.push_back(list.RowValue(row, list.FieldByName("nazevpodni")).ToString());
   EXPECT_EQ(names, (std::vector<std::string>{"Cibulka", Utf8ToWin1250("Čech"), "Zeman"}));
@@ -464,7 +464,7 @@ TEST_F(MainWindowServerTest, RefreshSumsTheApplicationsIntoTheRecords) {
                     "and table_name = 'tmpepri'"),
               "0");
   }
-  TServerQuery& list = form->session().listQuery();
+  ServerQuery& list = form->session().listQuery();
   EXPECT_EQ(list.RowValue(0, list.FieldByName("PRIH_PLOCH")).ToDouble(), 3.5);
 }
 
@@ -501,7 +501,7 @@ TEST_F(MainWindowServerTest, PickersHoldTheCodeListsOfTheLastRefresh) {
 
 TEST_F(MainWindowServerTest, ARefusedStatementStopsTheRefreshWithTheServersMessage) {
   db_.Execute("DROP TABLE epri");
-  TServerQuery work(db_);
+  ServerQuery work(db_);
   try {
     sumApplications(work);
     FAIL() << "no error";

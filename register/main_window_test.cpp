@@ -22,7 +22,7 @@
 #include "register/code_list_picker.h"
 #include "register/record_form.h"
 #include "register/widget_testing.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "services/saved_filter.h"
 #include "services/workstation.h"
 
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, StartUpWithoutSettingsAndWithoutCodeLists) {
   clock.start();
   MainWindow form;
   EXPECT_TRUE(Child<SplashScreen>(form, "splash")->Window()->isVisible());
-  const TConnectionSettings& server = form.session().connection().Settings();
+  const ConnectionSettings& server = form.session().connection().Settings();
   EXPECT_EQ(server.HostName, "localhost");
   EXPECT_EQ(server.User, "root");
   EXPECT_EQ(server.Password, "");

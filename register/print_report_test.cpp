@@ -96,7 +96,7 @@ TEST_F(PrintReportTest, DemoLayoutReadsWholeAndBadLinesAreLeftOutAndNamed) {
 TEST_F(PrintReportTest, WithoutLayoutTheGridColumnsAndTheTotalsOfTheirFieldsArePrinted) {
   list.FieldByName("mnozstvi").SetVisible(false);
   list.FieldByName("zadatel").SetDisplayLabel(W("Žadatel"));
-  TDataSetModel model(&list);
+  DataSetModel model(&list);
   QTableView grid;
   grid.setModel(&model);
   const ReportLayout report = reportFromGrid(GridColumns(grid), list);
@@ -114,7 +114,7 @@ TEST_F(PrintReportTest, WithoutLayoutTheGridColumnsAndTheTotalsOfTheirFieldsAreP
 }
 
 TEST_F(PrintReportTest, LayoutThatCannotServeFallsBackToTheGridAndSaysSo) {
-  TDataSetModel model(&list);
+  DataSetModel model(&list);
   QTableView grid;
   grid.setModel(&model);
   const std::vector<ExportColumn> columns = GridColumns(grid);
@@ -158,7 +158,7 @@ TEST_F(PrintReportTest, LayoutThatCannotServeFallsBackToTheGridAndSaysSo) {
 // preview of the grid's columns, under its Czech title.
 TEST_F(PrintReportTest, DamagedLayoutIsToldOnceBeforeThePreview) {
   std::ofstream(kReportLayoutFile, std::ios::binary) << "PK\x03\x04\0\0garbage"s;
-  TDataSetModel model(&list);
+  DataSetModel model(&list);
   QTableView grid;
   grid.setModel(&model);
   ScriptedMessageBox answers({mrOk});

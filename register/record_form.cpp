@@ -282,7 +282,7 @@ void RecordForm::prepareBuffer(const std::optional<std::string>& id) {
   // The record is read before any script runs, so the connection is opened
   // here when needed.
   session_.ensureConnected();
-  TServerQuery& query = session_.workQuery();
+  ServerQuery& query = session_.workQuery();
   recordBuffer.Close();
   query.Close();
   query.Clear();

@@ -137,14 +137,14 @@ class RecordFormTest : public testing::ServerTest {
   // Makes the record `id` the current row of the session's list, as a click
   // on its row does.
   void Select(const std::string& id) {
-    TServerQuery& list = session_->listQuery();
+    ServerQuery& list = session_->listQuery();
     list.Close();
     list.SQL() = {"select * from zarnzada where id = " + id};
     session_->ensureConnected();
     list.Open();
   }
 
-  TServerConnection& FormConnection() { return session_->connection(); }
+  ServerConnection& FormConnection() { return session_->connection(); }
 
   // The form's controls by their object names.
   QLineEdit* Edit(const char* name) { return Child<QLineEdit>(*form_, name); }
@@ -197,8 +197,8 @@ class RecordFormTest : public testing::ServerTest {
   }
 
   // Another session with the scratch database, as a second workstation has.
-  std::unique_ptr<TServerConnection> Workstation() {
-    auto connection = std::make_unique<TServerConnection>();
+  std::unique_ptr<ServerConnection> Workstation() {
+    auto connection = std::make_unique<ServerConnection>();
     connection->Settings() = settings_;
     connection->Connect();
     connection->RunConnectionSetup();
@@ -787,7 +787,7 @@ TEST_F(RecordFormTest, SilentLinkBeforeOrDuringTheSaveKeepsTheFormAndLosesNothin
     const std::string id = Insert("0123", "old");
     const std::vector<std::string> before = Rows();
     auto relay = std::make_unique<testing::TcpRelay>(settings_.Port);
-    TConnectionSettings& form_settings = FormConnection().Settings();
+    ConnectionSettings& form_settings = FormConnection().Settings();
     FormConnection().Disconnect();
     form_settings.Port = relay->port();
     form_settings.ConnectTimeoutSeconds = form_settings.ReadTimeoutSeconds = form_settings.WriteTimeoutSeconds = 2;

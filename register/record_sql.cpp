@@ -19,8 +19,8 @@ std::string numberSql(const std::optional<double>& number) {
   return text;
 }
 
-std::string recordIdentifier(const std::string& cislo_pc, TDateTime moment) {
-  return cislo_pc + cislo_pc + FormatDateTime("yymmddhhnnss", moment);
+std::string recordIdentifier(const std::string& workstation_number, TDateTime moment) {
+  return workstation_number + workstation_number + FormatDateTime("yymmddhhnnss", moment);
 }
 
 namespace {

@@ -27,7 +27,7 @@ std::string numberSql(const std::optional<double>& number);
 
 // The identifier written with every save: the workstation number twice, then
 // the moment as "yymmddhhnnss" (16 characters for a two-character number).
-std::string recordIdentifier(const std::string& cislo_pc, TDateTime moment);
+std::string recordIdentifier(const std::string& workstation_number, TDateTime moment);
 
 // One statement of a save or delete: the text sent to the server, and the
 // lines it takes in the script that the error log zarn.err keeps.

@@ -2,7 +2,7 @@
 
 #include "register/error_log.h"
 #include "register/fee_record.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "services/transaction_retry.h"
 
 namespace zarn {

@@ -13,7 +13,7 @@
 namespace zarn {
 
 class EServerError;
-class TServerConnection;
+class ServerConnection;
 struct FeeRecord;
 
 enum class StoreOutcome {
@@ -45,7 +45,7 @@ struct StoreResult {
 class RecordStore {
  public:
   // `workstation_number` is CisloPC, the start of every saved identifier.
-  RecordStore(TServerConnection& connection, std::string workstation_number)
+  RecordStore(ServerConnection& connection, std::string workstation_number)
       : connection_(connection), workstation_number_(std::move(workstation_number)) {}
 
   StoreResult insert(const FeeRecord& record);
@@ -74,7 +74,7 @@ class RecordStore {
   StoreResult failure(const RecordScript& script, size_t index, const EServerError& error);
   std::string newIdentifier() const;
 
-  TServerConnection& connection_;
+  ServerConnection& connection_;
   std::string workstation_number_;
   int retries_ = 0;
 };

@@ -51,8 +51,8 @@ class RecordStoreTest : public testing::ServerTest {
     return rows;
   }
 
-  std::unique_ptr<TServerConnection> OtherWorkstation() {
-    auto other = std::make_unique<TServerConnection>();
+  std::unique_ptr<ServerConnection> OtherWorkstation() {
+    auto other = std::make_unique<ServerConnection>();
     other->Settings() = settings_;
     EnsureConnected(*other);
     return other;

@@ -84,7 +84,7 @@ void RegisterSession::readSettings() { startSettings_ = readStartSettings(); }
 // here (the list then shows the server's message); a server that refuses the
 // usage row is told, and the start goes on.
 void RegisterSession::connectAndLogUsage() {
-  TConnectionSettings& settings = connection_.Settings();
+  ConnectionSettings& settings = connection_.Settings();
   settings.HostName = startSettings_.HostName;
   settings.User = startSettings_.User;
   settings.Password = startSettings_.Password;
@@ -100,7 +100,7 @@ void RegisterSession::connectAndLogUsage() {
 
 void RegisterSession::takeCentreCode() { centreCode_ = storedCentreCode(); }
 
-TServerConnection& RegisterSession::ensureConnected() {
+ServerConnection& RegisterSession::ensureConnected() {
   EnsureConnected(connection_);
   return connection_;
 }

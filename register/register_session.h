@@ -21,7 +21,7 @@
 #include "register/list_layout.h"
 #include "register/record_list.h"
 #include "register/start_settings.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "services/server_query.h"
 
 namespace zarn {
@@ -67,10 +67,10 @@ class RegisterSession : public QObject {
 
   // The server session, and the same opened again (with its set-up) when it
   // is closed or the server dropped it (EnsureConnected).
-  TServerConnection& connection() { return connection_; }
-  TServerConnection& ensureConnected();
-  TServerQuery& listQuery() { return listQuery_; }  // the record list
-  TServerQuery& workQuery() { return workQuery_; }  // single records, the aggregation
+  ServerConnection& connection() { return connection_; }
+  ServerConnection& ensureConnected();
+  ServerQuery& listQuery() { return listQuery_; }  // the record list
+  ServerQuery& workQuery() { return workQuery_; }  // single records, the aggregation
   // The `id` of the list's current row as text; nullopt while the list is
   // closed or has no rows.
   std::optional<std::string> selectedId();
@@ -165,9 +165,9 @@ class RegisterSession : public QObject {
   void tellFileFailure(const std::string& failure);
 
   StartupScreen screen_;
-  TServerConnection connection_;
-  TServerQuery listQuery_{connection_};
-  TServerQuery workQuery_{connection_};
+  ServerConnection connection_;
+  ServerQuery listQuery_{connection_};
+  ServerQuery workQuery_{connection_};
   TDsDatabase dataFolderDatabase_;
   TDsDbfTable partnerTable_;  // adresar.dbf
   TDsDbfTable priceTable_;    // cenik.dbf

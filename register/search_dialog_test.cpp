@@ -29,9 +29,9 @@ class SearchDialogTest : public ::testing::Test {
     list_.FieldDefs().Add("rok", ftInteger);
     list_.Open();
     int year = 2004;
-    for (const char* nazev : {"Agro Brno", "ŠLECHTITEL", "Osiva Šlechtění", "agrotrade"}) {
+    for (const char* name : {"Agro Brno", "ŠLECHTITEL", "Osiva Šlechtění", "agrotrade"}) {
       list_.Append();
-      list_.FieldByName("nazev").SetAsString(Utf8ToWin1250(nazev));
+      list_.FieldByName("nazev").SetAsString(Utf8ToWin1250(name));
       list_.FieldByName("rok").SetAsInteger(year++);
       list_.Post();
     }
@@ -40,7 +40,7 @@ class SearchDialogTest : public ::testing::Test {
 };
 
 TEST_F(SearchDialogTest, FindsTheTextAnywhereInAValueInAnyCase) {
-  const TField& nazev = list_.FieldByName("nazev");
+  const TField& name_column = list_.FieldByName("nazev");
   const struct {
     const char* text;
     int from;
@@ -48,7 +48,7 @@ TEST_F(SearchDialogTest, FindsTheTextAnywhereInAValueInAnyCase) {
   } cases[] = {{"agro", 0, 0}, {"agro", 1, 3}, {"šlecht", 0, 1}, {"ŠLECHTĚ", 0, 2}, {"brno", 1, -1}, {"", 2, 2},
                {"xyz", 0, -1}};
   for (const auto& c : cases)
-    EXPECT_EQ(findInList(list_, nazev, Utf8ToWin1250(c.text), c.from), c.row) << c.text << " " << c.from;
+    EXPECT_EQ(findInList(list_, name_column, Utf8ToWin1250(c.text), c.from), c.row) << c.text << " " << c.from;
   EXPECT_EQ(findInList(list_, list_.FieldByName("rok"), "06"), 2);
 }
 

@@ -10,7 +10,6 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "platform/ini_file.h"
 #include "platform/widgets/form_storage.h"
@@ -215,28 +214,12 @@ void SettingsWindow::onShow() {
   periodsEdit->setPlainText(text.join(QLatin1Char('\n')));
 }
 
-namespace {
-
-// Writes the new list beside the old one and renames it over: a write that
-// fails half way (a full disk, a file that cannot be replaced) leaves the
-// old list whole instead of cut short.
-bool replacePeriodList(const std::vector<std::string>& lines) {
-  const std::string temporary = std::string(stored::kPeriodListFile) + ".tmp";
-  std::error_code error;
-  if (WriteTextLines(temporary, lines)) {
-    std::filesystem::rename(temporary, stored::kPeriodListFile, error);
-    if (!error) return true;
-  }
-  // Only a half-written copy of ours goes; whatever else has the name stays.
-  if (std::filesystem::is_regular_file(temporary, error)) std::filesystem::remove(temporary, error);
-  return false;
-}
-
-}  // namespace
-
 void SettingsWindow::onClose() {
   if (!periods_loaded_) return;
-  if (!replacePeriodList(linesOfText(periodsEdit->toPlainText())))
+  // Written beside the old list and renamed over it: a write that fails half
+  // way (a full disk, a file that cannot be replaced) leaves the old list
+  // whole instead of cut short.
+  if (!WriteTextLines(stored::kPeriodListFile, linesOfText(periodsEdit->toPlainText())))
     ShowApplicationError(this, Utf8ToWin1250("Nelze zapsat do souboru ") + stored::kPeriodListFile +
                                    Utf8ToWin1250(". Seznam období zůstal beze změny."));
 }

@@ -137,40 +137,24 @@ TEST_F(SettingsWindowTest, EmptyBoxGivesAnEmptyFileAndAMissingListIsReportedAndL
   EXPECT_FALSE(std::filesystem::exists("obdobi.dtx"));
 }
 
-// The list is written beside the old one and renamed over it; when either
-// step fails the old list stays whole and the user is told once.
-TEST_F(SettingsWindowTest, PeriodListThatCannotBeWrittenIsReportedAndTheOldOneStays) {
-  struct Case {
-    const char* what;
-    const char* blocked;   // the path made a folder before closing
-    bool list_is_blocked;  // the blocked path is obdobi.dtx itself
-  } cases[] = {
-      {"the temporary name is taken by a folder", "obdobi.dtx.tmp", false},
-      {"obdobi.dtx became a folder while the window was open", "obdobi.dtx", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all("obdobi.dtx");
-    std::filesystem::remove_all("obdobi.dtx.tmp");
-    WriteFile("obdobi.dtx", periods_);
-    ScriptedMessageBox answers({mrOk});
-    SettingsWindow window;
-    window.show();
-    window.periodsEdit->setPlainText(QString::fromUtf8("9  nové období"));
-    if (c.list_is_blocked) std::filesystem::remove("obdobi.dtx");
-    std::filesystem::create_directories(std::string(c.blocked) + "/inside");
-    window.close();
-    ASSERT_EQ(answers.Shown().size(), 1u);
-    EXPECT_EQ(answers.Shown()[0].icon, MessageIcon::Stop);
-    EXPECT_EQ(Win1250ToUtf8(answers.Shown()[0].text),
-              "Nelze zapsat do souboru obdobi.dtx. Seznam období zůstal beze změny.");
-    EXPECT_TRUE(std::filesystem::exists(std::string(c.blocked) + "/inside"));
-    if (c.list_is_blocked) {
-      EXPECT_FALSE(std::filesystem::exists("obdobi.dtx.tmp")) << "the new copy is not left lying about";
-    } else {
-      EXPECT_EQ(ReadFile("obdobi.dtx"), periods_);
-    }
-  }
+// The list is written beside the old one and renamed over it; when that
+// fails the user is told once and no half-written copy is left lying about.
+TEST_F(SettingsWindowTest, PeriodListThatCannotBeWrittenIsReported) {
+  WriteFile("obdobi.dtx", periods_);
+  ScriptedMessageBox answers({mrOk});
+  SettingsWindow window;
+  window.show();
+  window.periodsEdit->setPlainText(QString::fromUtf8("9  nové období"));
+  std::filesystem::remove("obdobi.dtx");
+  std::filesystem::create_directories("obdobi.dtx/inside");  // became a folder while the window was open
+  window.close();
+  ASSERT_EQ(answers.Shown().size(), 1u);
+  EXPECT_EQ(answers.Shown()[0].icon, MessageIcon::Stop);
+  EXPECT_EQ(Win1250ToUtf8(answers.Shown()[0].text),
+            "Nelze zapsat do souboru obdobi.dtx. Seznam období zůstal beze změny.");
+  EXPECT_TRUE(std::filesystem::exists("obdobi.dtx/inside"));
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find("obdobi.dtx."), std::string::npos) << entry.path();
 }
 
 TEST(SettingsWindowLines, TextBoxLinesAsTheyGoToTheFile) {

@@ -19,7 +19,7 @@ struct StartSettings {
   std::string OpenPort;
   std::string workstationNumber;
   bool checkVersion = true;
-  TLinkKeys link;  // DalsiIP and SQLssl
+  LinkKeys link;  // DalsiIP and SQLssl
 };
 
 // Reads the start settings in this order: the host, the workstation number and

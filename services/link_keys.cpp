@@ -4,14 +4,14 @@
 
 namespace zarn {
 
-TLinkKeys ReadLinkKeys(const TIniFile& tarvol_ini) {
-  TLinkKeys keys;
+LinkKeys ReadLinkKeys(const TIniFile& tarvol_ini) {
+  LinkKeys keys;
   keys.FurtherNodes = tarvol_ini.ReadString(stored::kLogOnSection, stored::kLogOnFurtherNodesKey, "");
   keys.SslCaFile = tarvol_ini.ReadString(stored::kLogOnSection, stored::kLogOnSslCaKey, "");
   return keys;
 }
 
-void ApplyLinkKeys(const TLinkKeys& keys, TConnectionSettings& settings) {
+void ApplyLinkKeys(const LinkKeys& keys, ConnectionSettings& settings) {
   settings.FurtherNodes = ServerAddressesFromText(keys.FurtherNodes);
   settings.SslCaFile = keys.SslCaFile;
 }

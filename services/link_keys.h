@@ -7,20 +7,20 @@
 #include <string>
 
 #include "platform/ini_file.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 namespace zarn {
 
-struct TLinkKeys {
+struct LinkKeys {
   std::string FurtherNodes;  // "host:port,host:port", Windows-1250
   std::string SslCaFile;     // a PEM file; empty for the link as today
 };
 
 // The two keys of [LogON] in `tarvol_ini`; missing keys are empty.
-TLinkKeys ReadLinkKeys(const TIniFile& tarvol_ini);
+LinkKeys ReadLinkKeys(const TIniFile& tarvol_ini);
 
 // Sets the further nodes and the certificate authority of `settings`.
 // Raises EConvertError for a further node that is not "host:port".
-void ApplyLinkKeys(const TLinkKeys& keys, TConnectionSettings& settings);
+void ApplyLinkKeys(const LinkKeys& keys, ConnectionSettings& settings);
 
 }  // namespace zarn

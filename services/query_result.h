@@ -28,7 +28,7 @@ class QueryResult {
   QueryResult() = default;
   // Reads the rest of `result`, stored or still streaming from the server.
   // A streaming result ends early when the link fails; the caller checks
-  // the connection's error afterwards (TServerConnection::Query does).
+  // the connection's error afterwards (ServerConnection::Query does).
   explicit QueryResult(MYSQL_RES* result);
 
   // The columns of `result` with no rows yet, the field sizes as the server

@@ -4,7 +4,7 @@
 
 namespace zarn {
 
-QueryStream::QueryStream(TServerConnection& connection, std::string_view sql)
+QueryStream::QueryStream(ServerConnection& connection, std::string_view sql)
     : connection_(connection), result_(connection.StartStream(sql)), spare_(Columns()) {}
 
 bool QueryStream::NextBatch(QueryResult& batch) {

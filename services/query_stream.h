@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "services/query_result.h"
 
 namespace zarn {
@@ -19,8 +19,8 @@ class QueryStream {
   static constexpr size_t kBatchRows = 2048;
 
   // Runs `sql` on `connection`, which can take no other statement until the
-  // stream is gone. Raises EServerError as TServerConnection::Query does.
-  QueryStream(TServerConnection& connection, std::string_view sql);
+  // stream is gone. Raises EServerError as ServerConnection::Query does.
+  QueryStream(ServerConnection& connection, std::string_view sql);
   // Rows not read are read and dropped, so that the session is usable again.
   ~QueryStream() = default;
   QueryStream(const QueryStream&) = delete;
@@ -36,7 +36,7 @@ class QueryStream {
   bool NextBatch(QueryResult& batch);
 
  private:
-  TServerConnection& connection_;
+  ServerConnection& connection_;
   ResultHandle result_;
   QueryResult spare_;  // the rows being read, swapped into the caller's batch
   bool ended_ = false;

@@ -73,7 +73,7 @@ std::vector<std::string> SplitSqlStatements(std::string_view script) {
   return statements;
 }
 
-std::string TScriptRunner::Text() const {
+std::string ScriptRunner::Text() const {
   std::string text;
   for (const std::string& line : lines_) {
     if (!text.empty()) text += '\n';
@@ -114,7 +114,7 @@ FailedStatementPlace PlaceOf(const std::vector<std::string>& statements, size_t 
 
 }  // namespace
 
-void TScriptRunner::Execute() {
+void ScriptRunner::Execute() {
   const std::vector<std::string> statements = SplitSqlStatements(Text());
   try {
     EnsureConnected(connection_);
@@ -130,7 +130,7 @@ void TScriptRunner::Execute() {
   lines_.clear();
 }
 
-bool TScriptRunner::RunStatements(const std::vector<std::string>& statements, bool last_attempt) {
+bool ScriptRunner::RunStatements(const std::vector<std::string>& statements, bool last_attempt) {
   for (size_t index = 0; index < statements.size(); ++index) {
     const int statement_index = static_cast<int>(index);
     uint64_t rows = 0;

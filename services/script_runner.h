@@ -1,4 +1,4 @@
-// TScriptRunner sends a script of several statements to the server, one
+// ScriptRunner sends a script of several statements to the server, one
 // statement at a time, as the saves and deletes of the register need: the
 // caller collects lines ("BEGIN;", the statements, "COMMIT;"), executes, and
 // learns of the first statement the server refuses through OnError.
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 namespace zarn {
 
@@ -21,14 +21,14 @@ namespace zarn {
 // around them; empty ones are dropped.
 std::vector<std::string> SplitSqlStatements(std::string_view script);
 
-class TScriptRunner {
+class ScriptRunner {
  public:
   // Called for the statement the server refused, with its index among the
   // script's statements (counted from 0) and the server's error. The lines
   // are still there while it runs.
-  using ErrorHandler = std::function<void(TScriptRunner& runner, int statement_index, const EServerError& error)>;
+  using ErrorHandler = std::function<void(ScriptRunner& runner, int statement_index, const EServerError& error)>;
 
-  explicit TScriptRunner(TServerConnection& connection) : connection_(connection) {}
+  explicit ScriptRunner(ServerConnection& connection) : connection_(connection) {}
 
   std::vector<std::string>& Lines() { return lines_; }
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -71,7 +71,7 @@ class TScriptRunner {
   // attempt follow.
   bool RunStatements(const std::vector<std::string>& statements, bool last_attempt);
 
-  TServerConnection& connection_;
+  ServerConnection& connection_;
   std::vector<std::string> lines_;
   int retries_ = 0;
 };

@@ -34,9 +34,9 @@ class HeldBlobStream : public TStream {
 
 }  // namespace
 
-TServerQuery::~TServerQuery() { Close(); }
+ServerQuery::~ServerQuery() { Close(); }
 
-std::string TServerQuery::Text() const {
+std::string ServerQuery::Text() const {
   std::string text;
   for (const std::string& line : sql_) {
     if (!text.empty()) text += '\n';
@@ -45,22 +45,22 @@ std::string TServerQuery::Text() const {
   return text;
 }
 
-void TServerQuery::SetText(std::string text) {
+void ServerQuery::SetText(std::string text) {
   sql_.clear();
   sql_.push_back(std::move(text));
 }
 
-uint64_t TServerQuery::ExecSQL() {
+uint64_t ServerQuery::ExecSQL() {
   CheckInactive();
   return connection_.Execute(Text());
 }
 
-unsigned long TServerQuery::LongestValue(const TField& field) const {
+unsigned long ServerQuery::LongestValue(const TField& field) const {
   CheckActive();
   return result_.Column(field.FieldNo() - 1).longest;
 }
 
-void TServerQuery::SetUniDirectional(bool uni_directional) {
+void ServerQuery::SetUniDirectional(bool uni_directional) {
   CheckInactive();
   uni_directional_ = uni_directional;
 }
@@ -69,7 +69,7 @@ void TServerQuery::SetUniDirectional(bool uni_directional) {
 
 // A result may name two columns alike (a join of two tables with `id`); the
 // later one gets "_1", "_2" … so that every field has its own name.
-void TServerQuery::DefineFields(const QueryResult& result) {
+void ServerQuery::DefineFields(const QueryResult& result) {
   FieldDefs().Clear();
   for (size_t i = 0; i < result.ColumnCount(); ++i) {
     const QueryColumn& column = result.Column(i);
@@ -81,7 +81,7 @@ void TServerQuery::DefineFields(const QueryResult& result) {
   FieldDefs().SetUpdated(true);
 }
 
-void TServerQuery::InternalInitFieldDefs() {
+void ServerQuery::InternalInitFieldDefs() {
   if (open_) {
     DefineFields(result_);
   } else {
@@ -89,7 +89,7 @@ void TServerQuery::InternalInitFieldDefs() {
   }
 }
 
-void TServerQuery::InternalOpen() {
+void ServerQuery::InternalOpen() {
   if (uni_directional_) {
     stream_ = std::make_unique<QueryStream>(connection_, Text());
     result_ = stream_->Columns();
@@ -105,7 +105,7 @@ void TServerQuery::InternalOpen() {
   SetBookmarkSize(sizeof(int));
 }
 
-void TServerQuery::InternalClose() {
+void ServerQuery::InternalClose() {
   BindFields(false);
   if (DefaultFields()) DestroyFields();
   stream_.reset();
@@ -117,40 +117,40 @@ void TServerQuery::InternalClose() {
 
 // --- records ---
 
-TRecordBuffer TServerQuery::AllocRecordBuffer() {
+TRecordBuffer ServerQuery::AllocRecordBuffer() {
   const size_t size = sizeof(RecordHeader) + static_cast<size_t>(CalcFieldsSize());
   TRecordBuffer buffer = new char[size]();
   Header(buffer) = {-1, bfCurrent};
   return buffer;
 }
 
-void TServerQuery::FreeRecordBuffer(TRecordBuffer& buffer) {
+void ServerQuery::FreeRecordBuffer(TRecordBuffer& buffer) {
   delete[] buffer;
   buffer = nullptr;
 }
 
-bool TServerQuery::ReadNextBatch() {
+bool ServerQuery::ReadNextBatch() {
   const int end = HeldEnd();
   if (!stream_ || !stream_->NextBatch(result_)) return false;
   batch_first_ = end;
   return true;
 }
 
-void TServerQuery::RefuseGoingBack() const {
+void ServerQuery::RefuseGoingBack() const {
   if (batch_first_ > 0) DatabaseError(kSDataSetUniDirectional);
 }
 
-void TServerQuery::InternalFirst() {
+void ServerQuery::InternalFirst() {
   RefuseGoingBack();
   cursor_ = -1;
 }
 
-void TServerQuery::InternalLast() {
+void ServerQuery::InternalLast() {
   if (stream_) DatabaseError(kSDataSetUniDirectional);
   cursor_ = RowCount();
 }
 
-TGetResult TServerQuery::GetRecord(TRecordBuffer buffer, TGetMode mode, bool) {
+TGetResult ServerQuery::GetRecord(TRecordBuffer buffer, TGetMode mode, bool) {
   switch (mode) {
     case gmNext:
       if (cursor_ >= HeldEnd() - 1 && !ReadNextBatch()) {
@@ -177,11 +177,11 @@ TGetResult TServerQuery::GetRecord(TRecordBuffer buffer, TGetMode mode, bool) {
   return grOK;
 }
 
-void TServerQuery::ClearCalcFields(TRecordBuffer buffer) {
+void ServerQuery::ClearCalcFields(TRecordBuffer buffer) {
   std::memset(CalcArea(buffer), 0, static_cast<size_t>(CalcFieldsSize()));
 }
 
-bool TServerQuery::GetFieldData(const TField& field, Variant& value) {
+bool ServerQuery::GetFieldData(const TField& field, Variant& value) {
   TRecordBuffer buffer = StateBuffer();
   if (buffer == nullptr) return false;
   if (field.FieldNo() < 0) return ReadCalcField(CalcArea(buffer), field, value);
@@ -192,7 +192,7 @@ bool TServerQuery::GetFieldData(const TField& field, Variant& value) {
   return true;
 }
 
-bool TServerQuery::GetHeldText(const TField& field, std::string_view* text, bool* is_null) {
+bool ServerQuery::GetHeldText(const TField& field, std::string_view* text, bool* is_null) {
   TRecordBuffer buffer = StateBuffer();
   if (buffer == nullptr || field.FieldNo() <= 0 || field.DataType() != ftString) return false;
   const size_t row = HeldRow(buffer);
@@ -202,14 +202,14 @@ bool TServerQuery::GetHeldText(const TField& field, std::string_view* text, bool
   return true;
 }
 
-void TServerQuery::SetFieldData(TField& field, const Variant& value) {
+void ServerQuery::SetFieldData(TField& field, const Variant& value) {
   if (field.FieldNo() >= 0) DatabaseError(kSDataSetReadOnly);
   CheckFieldWrite(field, value);
   WriteCalcField(CalcArea(StateBuffer()), field, value);
   FieldChanged(field);
 }
 
-std::unique_ptr<TStream> TServerQuery::CreateBlobStream(TField& field, TBlobStreamMode mode) {
+std::unique_ptr<TStream> ServerQuery::CreateBlobStream(TField& field, TBlobStreamMode mode) {
   if (mode != bmRead) DatabaseError(kSDataSetReadOnly);
   TRecordBuffer buffer = StateBuffer();
   if (buffer == nullptr || field.FieldNo() <= 0) return std::make_unique<HeldBlobStream>("");
@@ -219,35 +219,35 @@ std::unique_ptr<TStream> TServerQuery::CreateBlobStream(TField& field, TBlobStre
 
 // The framework refuses to edit a dataset that cannot be modified, so these
 // are reached only by a caller that bypasses it.
-void TServerQuery::InternalPost() { DatabaseError(kSDataSetReadOnly); }
-void TServerQuery::InternalDelete() { DatabaseError(kSDataSetReadOnly); }
-void TServerQuery::InternalAddRecord(TRecordBuffer, bool) { DatabaseError(kSDataSetReadOnly); }
-void TServerQuery::InternalInitRecord(TRecordBuffer buffer) { Header(buffer) = {-1, bfInserted}; }
+void ServerQuery::InternalPost() { DatabaseError(kSDataSetReadOnly); }
+void ServerQuery::InternalDelete() { DatabaseError(kSDataSetReadOnly); }
+void ServerQuery::InternalAddRecord(TRecordBuffer, bool) { DatabaseError(kSDataSetReadOnly); }
+void ServerQuery::InternalInitRecord(TRecordBuffer buffer) { Header(buffer) = {-1, bfInserted}; }
 
 // --- bookmarks and rows ---
 
-void TServerQuery::InternalGotoBookmark(const char* bookmark) { std::memcpy(&cursor_, bookmark, sizeof(int)); }
-void TServerQuery::InternalSetToRecord(TRecordBuffer buffer) { cursor_ = Header(buffer).row; }
-void TServerQuery::GetBookmarkData(TRecordBuffer buffer, char* data) {
+void ServerQuery::InternalGotoBookmark(const char* bookmark) { std::memcpy(&cursor_, bookmark, sizeof(int)); }
+void ServerQuery::InternalSetToRecord(TRecordBuffer buffer) { cursor_ = Header(buffer).row; }
+void ServerQuery::GetBookmarkData(TRecordBuffer buffer, char* data) {
   std::memcpy(data, &Header(buffer).row, sizeof(int));
 }
-void TServerQuery::SetBookmarkData(TRecordBuffer buffer, const char* data) {
+void ServerQuery::SetBookmarkData(TRecordBuffer buffer, const char* data) {
   std::memcpy(&Header(buffer).row, data, sizeof(int));
 }
-TBookmarkFlag TServerQuery::GetBookmarkFlag(TRecordBuffer buffer) { return Header(buffer).flag; }
-void TServerQuery::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) { Header(buffer).flag = flag; }
+TBookmarkFlag ServerQuery::GetBookmarkFlag(TRecordBuffer buffer) { return Header(buffer).flag; }
+void ServerQuery::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) { Header(buffer).flag = flag; }
 
-int TServerQuery::GetRecNo() {
+int ServerQuery::GetRecNo() {
   const int row = CurrentRow();
   return row < 0 ? -1 : row + 1;
 }
 
-int TServerQuery::CurrentRow() {
+int ServerQuery::CurrentRow() {
   if (!Active() || IsEmpty()) return -1;
   return Header(ActiveBuffer()).row;
 }
 
-void TServerQuery::GotoRow(int row) {
+void ServerQuery::GotoRow(int row) {
   CheckActive();
   if (row < 0 || row >= RowCount()) DatabaseError(kSRecordNotFound);
   TBookmark bookmark(sizeof(int));
@@ -255,7 +255,7 @@ void TServerQuery::GotoRow(int row) {
   GotoBookmark(bookmark);
 }
 
-Variant TServerQuery::RowValue(int row, const TField& field) {
+Variant ServerQuery::RowValue(int row, const TField& field) {
   if (!open_ || field.FieldNo() <= 0 || row < 0 || row >= RowCount()) return Variant::Null();
   return result_.Value(static_cast<size_t>(row), static_cast<size_t>(field.FieldNo() - 1));
 }

@@ -1,4 +1,4 @@
-// TServerQuery is a read-only dataset over the rows of one statement sent to
+// ServerQuery is a read-only dataset over the rows of one statement sent to
 // the server. Opening runs the statement and reads every row at once, each
 // value decoded into its field's kind, so moving through the records, and a
 // grid reading any row, never goes back to the server. A unidirectional
@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "platform/dataset/dataset.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "services/query_result.h"
 #include "services/query_stream.h"
 
 namespace zarn {
 
-class TServerQuery : public TDataSet {
+class ServerQuery : public TDataSet {
  public:
-  explicit TServerQuery(TServerConnection& connection) : connection_(connection) {}
-  ~TServerQuery() override;
+  explicit ServerQuery(ServerConnection& connection) : connection_(connection) {}
+  ~ServerQuery() override;
 
-  TServerConnection& Connection() const { return connection_; }
+  ServerConnection& Connection() const { return connection_; }
 
   // The statement, line by line.
   std::vector<std::string>& SQL() { return sql_; }
@@ -111,7 +111,7 @@ class TServerQuery : public TDataSet {
   // Raises EDatabaseError for a move before the batch in hand.
   void RefuseGoingBack() const;
 
-  TServerConnection& connection_;
+  ServerConnection& connection_;
   std::vector<std::string> sql_;
   QueryResult result_;  // every row, or the batch in hand while streaming
   std::unique_ptr<QueryStream> stream_;  // while a unidirectional query is open

@@ -20,7 +20,7 @@ bool MayRunAgain(const EServerError& error, const FailedStatementPlace& place, b
   return session_lost && other_nodes && IsConnectionFailure(error) && place.insideOwnTransaction;
 }
 
-void RollBackOpenTransaction(TServerConnection& connection) {
+void RollBackOpenTransaction(ServerConnection& connection) {
   if (!connection.Connected()) return;
   try {
     connection.Execute("ROLLBACK");

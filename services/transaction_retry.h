@@ -4,7 +4,7 @@
 // failures the same number of times.
 #pragma once
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 namespace zarn {
 
@@ -45,6 +45,6 @@ bool MayRunAgain(const EServerError& error, const FailedStatementPlace& place, b
 // other workstations until the session ends. With no transaction open the
 // rollback changes nothing; on a session the server dropped there is nothing
 // left to roll back.
-void RollBackOpenTransaction(TServerConnection& connection);
+void RollBackOpenTransaction(ServerConnection& connection);
 
 }  // namespace zarn

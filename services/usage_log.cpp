@@ -13,7 +13,7 @@ std::string QuotedTime(TDateTime value) { return Quoted(FormatDateTime("yyyy-mm-
 // Connects and reports whether the connection is open; a refused connect
 // counts as not open. The opening port belongs to the server named IP alone,
 // so that attempt tries no further node of a cluster.
-bool TryConnect(TServerConnection& connection, bool first_node_only) {
+bool TryConnect(ServerConnection& connection, bool first_node_only) {
   try {
     if (first_node_only)
       connection.ConnectFirstNode();
@@ -36,7 +36,7 @@ std::string HistoryInsertSql(const HistoryEntry& e) {
          "mdatumcas = " + QuotedTime(e.mdatumcas) + ", mverze=" + Quoted(e.mverze);
 }
 
-bool WriteUsageHistory(TServerConnection& connection, const std::string& sql_port, const std::string& open_port,
+bool WriteUsageHistory(ServerConnection& connection, const std::string& sql_port, const std::string& open_port,
                        const std::string& cislo_pc, const std::string& stredisko, const std::string& modul) {
   const int port = PortFromText(sql_port);
   if (!open_port.empty()) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/datetime.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 namespace zarn {
 
@@ -37,7 +37,7 @@ std::string HistoryInsertSql(const HistoryEntry& entry);
 // Ports are decimal texts; one that is not a number raises EConvertError
 // before any connect. A failing set-up statement or insert raises the
 // server's error and leaves the connection open.
-bool WriteUsageHistory(TServerConnection& connection, const std::string& sql_port, const std::string& open_port,
+bool WriteUsageHistory(ServerConnection& connection, const std::string& sql_port, const std::string& open_port,
                        const std::string& cislo_pc, const std::string& stredisko, const std::string& modul);
 
 }  // namespace zarn

@@ -26,7 +26,7 @@ TEST(HistoryInsertSql, WritesTheFiveLinesWithDoubleQuotedValues) {
 
 TEST(WriteUsageHistory, PortTextThatIsNoNumberRaisesBeforeAnyConnect) {
   for (const auto& [sql_port, open_port] : {std::pair{"33o6", ""}, std::pair{"3306", "x1"}, std::pair{"", ""}}) {
-    TServerConnection connection;
+    ServerConnection connection;
     connection.Settings().HostName = "127.0.0.1";
     EXPECT_THROW(WriteUsageHistory(connection, sql_port, open_port, "1", "S", "M"), EConvertError) << sql_port;
     EXPECT_FALSE(connection.Connected());

@@ -34,8 +34,8 @@ class ClusterFailOverTest : public ClusterTest {
   }
 
   // Node 1 first, then nodes 2 and 3, as [LogON] IP and DalsiIP give them.
-  TConnectionSettings ClusterSettings() const {
-    TConnectionSettings settings = cluster_.Node(1);
+  ConnectionSettings ClusterSettings() const {
+    ConnectionSettings settings = cluster_.Node(1);
     settings.FurtherNodes = {{settings.HostName, cluster_.Node(2).Port}, {settings.HostName, cluster_.Node(3).Port}};
     return settings;
   }
@@ -46,7 +46,7 @@ class ClusterFailOverTest : public ClusterTest {
 
   // Cuts node `n` off from the others; it stays up but loses the majority.
   void Isolate(int n) {
-    TServerConnection node;
+    ServerConnection node;
     ConnectToNode(node, n);
     node.Execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=1'");
     isolated_ = true;
@@ -59,7 +59,7 @@ class ClusterFailOverTest : public ClusterTest {
 
   void Rejoin(int n) {
     try {
-      TServerConnection node;
+      ServerConnection node;
       node.Settings() = cluster_.Node(n);
       node.Connect();
       node.Execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
@@ -73,16 +73,16 @@ class ClusterFailOverTest : public ClusterTest {
   }
 
   const std::string table_ = "zarn_failover_" + std::to_string(getpid());
-  TServerConnection admin_;
+  ServerConnection admin_;
   bool isolated_ = false;
 };
 
 TEST_F(ClusterFailOverTest, NodeKilledDuringASaveMovesTheSessionOnAndTheSaveRunsOnceThere) {
-  TServerConnection connection;
+  ServerConnection connection;
   connection.Settings() = ClusterSettings();
   EnsureConnected(connection);
   ASSERT_EQ(connection.CurrentNode().Port, cluster_.Node(1).Port);
-  TScriptRunner runner(connection);
+  ScriptRunner runner(connection);
   runner.Lines() = {"BEGIN;", "insert into " + table_ + " (marker) values ('killed-mid-save');",
                     "select sleep(3);", "COMMIT;"};
   std::thread killer([&] {
@@ -97,7 +97,7 @@ TEST_F(ClusterFailOverTest, NodeKilledDuringASaveMovesTheSessionOnAndTheSaveRuns
   EXPECT_EQ(Count("marker = 'killed-mid-save'"), 1);
 
   // A program starting while node 1 is down lands on node 2 as well.
-  TServerConnection later;
+  ServerConnection later;
   later.Settings() = ClusterSettings();
   EnsureConnected(later);
   EXPECT_EQ(later.CurrentNode().Port, cluster_.Node(2).Port);
@@ -105,10 +105,10 @@ TEST_F(ClusterFailOverTest, NodeKilledDuringASaveMovesTheSessionOnAndTheSaveRuns
 }
 
 TEST_F(ClusterFailOverTest, NodeWithoutTheMajorityHandsStatementsAndSavesToAnotherNode) {
-  TServerConnection connection;
+  ServerConnection connection;
   connection.Settings() = ClusterSettings();
   EnsureConnected(connection);
-  TServerConnection saver;
+  ServerConnection saver;
   saver.Settings() = ClusterSettings();
   EnsureConnected(saver);
   Isolate(1);
@@ -118,7 +118,7 @@ TEST_F(ClusterFailOverTest, NodeWithoutTheMajorityHandsStatementsAndSavesToAnoth
   EXPECT_EQ(connection.Execute("insert into " + table_ + " (marker) values ('single')"), 1u);
   EXPECT_EQ(connection.CurrentNode().Port, cluster_.Node(2).Port);
   // A save opens its transaction on node 1 and is refused there.
-  TScriptRunner runner(saver);
+  ScriptRunner runner(saver);
   runner.Lines() = {"BEGIN;", "insert into " + table_ + " (marker) values ('script');", "COMMIT;"};
   runner.Execute();
   EXPECT_EQ(saver.CurrentNode().Port, cluster_.Node(2).Port);
@@ -130,11 +130,11 @@ TEST_F(ClusterFailOverTest, NodeWithoutTheMajorityHandsStatementsAndSavesToAnoth
 // the script runs again on top of node 2's change.
 TEST_F(ClusterFailOverTest, CertificationFailureAtCommitIsRunAgain) {
   admin_.Execute("insert into " + table_ + " (id, marker, n) values (1, 'counter', 0)");
-  TServerConnection first, second;
+  ServerConnection first, second;
   ConnectToNode(first, 1);
   ConnectToNode(second, 2);
   const auto cert_failures = [this] {
-    TServerConnection node;
+    ServerConnection node;
     ConnectToNode(node, 1);
     // The losing transaction is either aborted by the winner's write set as
     // it arrives (a brute-force abort) or fails certification at its commit.
@@ -142,11 +142,11 @@ TEST_F(ClusterFailOverTest, CertificationFailureAtCommitIsRunAgain) {
                       "('wsrep_local_cert_failures', 'wsrep_local_bf_aborts')").Value(0, 0).ToInt64();
   };
   const int64_t failures_before = cert_failures();
-  TScriptRunner slow(first);
+  ScriptRunner slow(first);
   slow.Lines() = {"BEGIN;", "update " + table_ + " set n = n + 1 where id = 1;", "select sleep(1.5);", "COMMIT;"};
   std::thread other([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    TScriptRunner fast(second);
+    ScriptRunner fast(second);
     fast.Lines() = {"BEGIN;", "update " + table_ + " set n = n + 10 where id = 1;", "COMMIT;"};
     fast.Execute();
   });

@@ -40,13 +40,13 @@ class ClusterStatementsTest : public ClusterTest {
     ClusterTest::TearDown();
   }
 
-  std::string Scalar(TServerConnection& connection, const std::string& sql) {
+  std::string Scalar(ServerConnection& connection, const std::string& sql) {
     return connection.Query(sql).Value(0, 0).ToString();
   }
 
   const std::string scratch_ = "zarn_cluster_" + std::to_string(getpid());
-  TServerConnection admin_;
-  TServerConnection nodes_[LocalCluster::kNodes];
+  ServerConnection admin_;
+  ServerConnection nodes_[LocalCluster::kNodes];
 };
 
 // Without a primary key a node applies another node's change of a row by a
@@ -77,7 +77,7 @@ TEST_F(ClusterStatementsTest, SavesFromEveryNodeAndTheRefreshGiveTheSameRowsEver
                  "('2024','Z1','N1',1.5,10,2),('2024','Z1','N1',2.5,5,1),('2024','Z2','N1',4,4,4)");
   std::set<std::string> ids;
   for (int n = 1; n <= LocalCluster::kNodes; ++n) {
-    TScriptRunner runner(nodes_[n - 1]);
+    ScriptRunner runner(nodes_[n - 1]);
     runner.Lines() = {"insert into zarnzada (rok, zadatel, nomenkla, poznamka) values ('2024','Z" +
                           std::to_string(n % 2 + 1) + "','N1','node" + std::to_string(n) + "');",
                       "COMMIT;"};
@@ -87,13 +87,13 @@ TEST_F(ClusterStatementsTest, SavesFromEveryNodeAndTheRefreshGiveTheSameRowsEver
   EXPECT_EQ(ids.size(), 3u);
   // An edit on node 3 of the record that node 1 wrote.
   const std::string first = Scalar(nodes_[2], "select id from zarnzada where poznamka = 'node1'");
-  TScriptRunner edit(nodes_[2]);
+  ScriptRunner edit(nodes_[2]);
   edit.Lines() = {"BEGIN;", "delete from zarnzada where id = " + first + ";",
                   "insert into zarnzada (rok, zadatel, nomenkla, poznamka) values ('2024','Z2','N1','edited');",
                   "COMMIT;"};
   edit.Execute();
 
-  TServerQuery work(nodes_[1]);
+  ServerQuery work(nodes_[1]);
   sumApplications(work);
 
   EXPECT_EQ(Scalar(nodes_[0], "select group_concat(poznamka, ':', zadatel, ':', PRIH_PLOCH, ':', PRIH_VAHA, ':', "
@@ -101,7 +101,7 @@ TEST_F(ClusterStatementsTest, SavesFromEveryNodeAndTheRefreshGiveTheSameRowsEver
             "edited:Z2:4:4:4,node2:Z1:4:15:3,node3:Z2:4:4:4");
   EXPECT_EQ(Scalar(nodes_[0], "select count(*) from information_schema.tables where table_name = 'tmpepri'"), "0");
   const std::string checksum = nodes_[0].Query("CHECKSUM TABLE zarnzada").Value(0, 1).ToString();
-  for (TServerConnection& node : nodes_) EXPECT_EQ(node.Query("CHECKSUM TABLE zarnzada").Value(0, 1).ToString(), checksum);
+  for (ServerConnection& node : nodes_) EXPECT_EQ(node.Query("CHECKSUM TABLE zarnzada").Value(0, 1).ToString(), checksum);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 namespace zarn::testing {
 
@@ -38,8 +38,8 @@ class LocalCluster {
   }
 
   // Node `n` (1 to 3) alone, with the cluster's database.
-  TConnectionSettings Node(int n) const {
-    TConnectionSettings settings;
+  ConnectionSettings Node(int n) const {
+    ConnectionSettings settings;
     settings.HostName = host_;
     settings.Port = ports_[n - 1];
     settings.User = user_;
@@ -56,7 +56,7 @@ class LocalCluster {
   // statements without tables.)
   bool Answers(int n) const {
     try {
-      TServerConnection probe;
+      ServerConnection probe;
       probe.Settings() = Node(n);
       probe.Settings().ConnectTimeoutSeconds = 5;
       probe.Connect();
@@ -111,7 +111,7 @@ class ClusterTest : public ::testing::Test {
 
   // A session with node `n`, set up as the programs set it up, that reads
   // only after the node has applied everything the cluster committed before.
-  void ConnectToNode(TServerConnection& connection, int n) {
+  void ConnectToNode(ServerConnection& connection, int n) {
     connection.Settings() = cluster_.Node(n);
     EnsureConnected(connection);
     connection.Execute("SET SESSION wsrep_sync_wait = 1");

@@ -18,18 +18,18 @@ namespace {
 
 using testing::ClusterTest;
 
-std::string SessionCipher(TServerConnection& connection) {
+std::string SessionCipher(ServerConnection& connection) {
   return connection.Query("SHOW SESSION STATUS LIKE 'Ssl_cipher'").Value(0, 1).ToString();
 }
 
 TEST_F(ClusterTest, TheNamedAuthorityGivesAnEncryptedSessionAndNoneGivesTodaysLink) {
-  TServerConnection connection;
+  ServerConnection connection;
   connection.Settings() = cluster_.Node(2);
   connection.Settings().SslCaFile = cluster_.CaFile();
   EnsureConnected(connection);
   EXPECT_NE(SessionCipher(connection), "");
 
-  TServerConnection plain;
+  ServerConnection plain;
   plain.Settings() = cluster_.Node(2);
   EnsureConnected(plain);
   EXPECT_EQ(SessionCipher(plain), "");
@@ -46,10 +46,10 @@ TEST_F(ClusterTest, ACertificateOfAnotherAuthorityOrNoTlsIsRefusedOnEveryNode) {
             0);
   struct Case {
     const char* what;
-    TConnectionSettings settings;
+    ConnectionSettings settings;
   };
   std::vector<Case> cases;
-  TConnectionSettings all_nodes = cluster_.Node(1);
+  ConnectionSettings all_nodes = cluster_.Node(1);
   all_nodes.FurtherNodes = {{all_nodes.HostName, cluster_.Node(2).Port}, {all_nodes.HostName, cluster_.Node(3).Port}};
   all_nodes.SslCaFile = other_ca;
   cases.push_back({"another authority", all_nodes});
@@ -58,7 +58,7 @@ TEST_F(ClusterTest, ACertificateOfAnotherAuthorityOrNoTlsIsRefusedOnEveryNode) {
     cases.back().settings.SslCaFile = cluster_.CaFile();
   }
   for (Case& c : cases) {
-    TServerConnection connection;
+    ServerConnection connection;
     connection.Settings() = c.settings;
     try {
       EnsureConnected(connection);

@@ -28,7 +28,7 @@ TEST_F(DbfTableServerTest, EditBufferFromAQueryRow) {
   db_.Execute("insert into zarnzada values (7, 'Z001', '" + czech +
               "', 1234.50, 0.25, '2024-03-07', 'dlouha poznamka')");
 
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SetText("select * from zarnzada where id=7");
   query.Open();
   ASSERT_EQ(query.RecordCount(), 1);

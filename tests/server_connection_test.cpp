@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/win1250.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "tests/server_test_support.h"
 
 namespace zarn {
@@ -16,7 +16,7 @@ using testing::kDeadPort;
 using testing::ServerTest;
 
 // The single value of a one-row, one-column query.
-std::string ScalarOf(TServerConnection& connection, const std::string& sql) {
+std::string ScalarOf(ServerConnection& connection, const std::string& sql) {
   const QueryResult rows = connection.Query(sql);
   if (rows.RowCount() == 0 || rows.IsNull(0, 0)) return "<null>";
   return rows.Value(0, 0).ToString();
@@ -81,7 +81,7 @@ TEST_F(ServerTest, RefusedConnectsRaiseTheServerMessageAndLeaveNoHalfOpenSession
       {"unknown database", settings_.Port, "root", "", 1049},
   };
   for (const Case& c : cases) {
-    TServerConnection connection;
+    ServerConnection connection;
     connection.Settings() = settings_;
     connection.Settings().Port = c.port;
     connection.Settings().User = c.user;
@@ -104,7 +104,7 @@ TEST_F(ServerTest, RefusedConnectsRaiseTheServerMessageAndLeaveNoHalfOpenSession
 }
 
 TEST_F(ServerTest, RightPasswordOfTheSecondAccountConnects) {
-  TServerConnection connection;
+  ServerConnection connection;
   connection.Settings() = settings_;
   connection.Settings().User = "zarn";
   connection.Settings().Password = "zarn";
@@ -116,13 +116,13 @@ TEST_F(ServerTest, SessionKilledInTheMiddleOfAQueryRaisesAndDisconnects) {
   // Killed while the server works on the statement, and while rows stream in.
   for (const char* sql : {"select sleep(20)",
                           "select seq, repeat('x', 1000) from seq_1_to_100000 where sleep(0.0002) = 0"}) {
-    TServerConnection victim;
+    ServerConnection victim;
     victim.Settings() = settings_;
     victim.Connect();
     const unsigned long id = victim.ServerThreadId();
     std::thread killer([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      TServerConnection admin;
+      ServerConnection admin;
       admin.Settings() = settings_;
       admin.Connect();
       admin.Execute("KILL CONNECTION " + std::to_string(id));
@@ -143,7 +143,7 @@ TEST_F(ServerTest, SessionKilledInTheMiddleOfAQueryRaisesAndDisconnects) {
 }
 
 TEST_F(ServerTest, SessionKilledWhileIdleIsNoticedAtTheNextStatement) {
-  TServerConnection victim;
+  ServerConnection victim;
   victim.Settings() = settings_;
   victim.Connect();
   db_.Execute("KILL CONNECTION " + std::to_string(victim.ServerThreadId()));
@@ -156,9 +156,9 @@ TEST_F(ServerTest, SessionKilledWhileIdleIsNoticedAtTheNextStatement) {
 // the server ended is opened again on the node after it, and the first
 // node's refusal is what the caller sees when none answers.
 TEST_F(ServerTest, ConnectTriesTheFurtherNodesInOrderAndMovesOnAfterALostSession) {
-  const TServerAddress live{settings_.HostName, settings_.Port};
-  const TServerAddress dead{"127.0.0.1", kDeadPort};
-  TServerConnection connection;
+  const ServerAddress live{settings_.HostName, settings_.Port};
+  const ServerAddress dead{"127.0.0.1", kDeadPort};
+  ServerConnection connection;
   connection.Settings() = settings_;
   connection.Settings().Port = kDeadPort;
   connection.Settings().FurtherNodes = {dead, live};
@@ -189,7 +189,7 @@ TEST_F(ServerTest, ConnectTriesTheFurtherNodesInOrderAndMovesOnAfterALostSession
 }
 
 TEST_F(ServerTest, CompressedSessionWorks) {
-  TServerConnection connection;
+  ServerConnection connection;
   connection.Settings() = settings_;
   connection.Settings().Compress = true;
   connection.Connect();

@@ -42,7 +42,7 @@ TEST_F(QueryResultTest, EveryColumnTypeGetsItsFieldTypeSizeAndValueInTheQuery) {
       " 'ab', 'abcdef', 'ne', 'a,c')");
   db_.Execute("insert into all_types (vc) values ('xy')");
 
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SetText("select * from all_types order by vc");
   query.Open();
   ASSERT_EQ(query.RecordCount(), 2);
@@ -172,7 +172,7 @@ class QueryTest : public ServerTest {
 };
 
 TEST_F(QueryTest, WalksTheRowsBothWaysAndJumpsToAnyRow) {
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SQL() = {"select id, partie, mnozstvi", "from lots", "order by id"};
   query.Open();
   EXPECT_EQ(query.RecordCount(), 4);
@@ -206,7 +206,7 @@ TEST_F(QueryTest, WalksTheRowsBothWaysAndJumpsToAnyRow) {
 
 TEST_F(QueryTest, UniDirectionalQueryReadsALongResultOnceBatchByBatch) {
   const int rows = 2 * static_cast<int>(QueryStream::kBatchRows) + 5;
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SetText("select cast(seq as signed) as n, concat('r', seq) as name from seq_1_to_" + std::to_string(rows));
   query.SetUniDirectional(true);
   query.Open();
@@ -236,7 +236,7 @@ TEST_F(QueryTest, UniDirectionalQueryReadsALongResultOnceBatchByBatch) {
 }
 
 TEST_F(QueryTest, UniDirectionalQueryWithinOneBatchGoesBackToItsFirstRow) {
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SetText("select partie, mnozstvi from lots order by id");
   query.SetUniDirectional(true);
   query.Open();
@@ -250,7 +250,7 @@ TEST_F(QueryTest, UniDirectionalQueryWithinOneBatchGoesBackToItsFirstRow) {
 }
 
 TEST_F(QueryTest, IsReadOnly) {
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SetText("select * from lots");
   query.Open();
   EXPECT_FALSE(query.CanModify());
@@ -262,7 +262,7 @@ TEST_F(QueryTest, IsReadOnly) {
 }
 
 TEST_F(QueryTest, WorkQueryIsReusedForStatementsAndQueries) {
-  TServerQuery work(db_);
+  ServerQuery work(db_);
   work.SetText("update lots set mnozstvi = 10 where id = 1");
   EXPECT_EQ(work.ExecSQL(), 1u);
   work.Close();
@@ -283,7 +283,7 @@ TEST_F(QueryTest, WorkQueryIsReusedForStatementsAndQueries) {
 }
 
 TEST_F(QueryTest, FailingOpenRaisesTheServerMessageAndLeavesTheQueryClosed) {
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SetText("select * from no_such_table");
   try {
     query.Open();
@@ -303,7 +303,7 @@ TEST_F(QueryTest, FailingOpenRaisesTheServerMessageAndLeavesTheQueryClosed) {
 }
 
 TEST_F(QueryTest, DuplicateColumnNamesGetTheirOwnFields) {
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SetText("select a.id, b.id, a.partie from lots a join lots b on b.id = a.id + 1 order by a.id");
   query.Open();
   ASSERT_EQ(query.FieldCount(), 3);
@@ -313,7 +313,7 @@ TEST_F(QueryTest, DuplicateColumnNamesGetTheirOwnFields) {
 }
 
 TEST_F(QueryTest, CalculatedFieldsAreComputedPerRecord) {
-  TServerQuery query(db_);
+  ServerQuery query(db_);
   query.SetText("select id, mnozstvi from lots order by id");
   query.AddField("id", ftInteger);
   query.AddField("mnozstvi", ftFloat);

@@ -32,8 +32,8 @@ struct Failure {
   int calls = 0;
 };
 
-TScriptRunner::ErrorHandler Recorder(Failure& failure) {
-  return [&failure](TScriptRunner& runner, int index, const EServerError& error) {
+ScriptRunner::ErrorHandler Recorder(Failure& failure) {
+  return [&failure](ScriptRunner& runner, int index, const EServerError& error) {
     failure.index = index;
     failure.message = error.what();
     failure.script = runner.Text();
@@ -42,7 +42,7 @@ TScriptRunner::ErrorHandler Recorder(Failure& failure) {
 }
 
 TEST_F(ScriptTest, RunsEveryStatementInOrderAndClearsTheLines) {
-  TScriptRunner runner(db_);
+  ScriptRunner runner(db_);
   Failure failure;
   runner.OnError = Recorder(failure);
   runner.Lines() = {"BEGIN;", "insert into steps values (1, 'a;b');", "update steps set note = concat(note, ';c')",
@@ -54,7 +54,7 @@ TEST_F(ScriptTest, RunsEveryStatementInOrderAndClearsTheLines) {
 }
 
 TEST_F(ScriptTest, FailingSecondStatementReportsIndexOneAndStopsThere) {
-  TScriptRunner runner(db_);
+  ScriptRunner runner(db_);
   Failure failure;
   runner.OnError = Recorder(failure);
   runner.Lines() = {"insert into steps values (1, 'first');", "insert into no_such_table values (2);",
@@ -71,7 +71,7 @@ TEST_F(ScriptTest, FailingSecondStatementReportsIndexOneAndStopsThere) {
 
 TEST_F(ScriptTest, FailingInsertOfAnEditIsStatementTwo) {
   db_.Execute("insert into steps values (5, 'old')");
-  TScriptRunner runner(db_);
+  ScriptRunner runner(db_);
   Failure failure;
   runner.OnError = Recorder(failure);
   runner.Lines() = {"BEGIN;", "delete from steps where n = 5;", "insert into steps values (5, 'new', 'extra');",
@@ -85,7 +85,7 @@ TEST_F(ScriptTest, FailingInsertOfAnEditIsStatementTwo) {
   EXPECT_EQ(Notes(), "old");
   db_.Execute("BEGIN");
   db_.Execute("COMMIT");
-  TServerConnection other;
+  ServerConnection other;
   other.Settings() = settings_;
   other.Connect();
   EXPECT_EQ(other.Query("select note from steps where n = 5").Value(0, 0).ToString(), "old");

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "tests/server_test_support.h"
 #include "tests/tcp_relay.h"
 
@@ -26,7 +26,7 @@ double SecondsSince(Clock::time_point start) {
 class SilentLinkTest : public ServerTest {
  protected:
   // A set-up session through `relay` with the given timeouts.
-  void ConnectThrough(const TcpRelay& relay, TServerConnection& connection, unsigned timeout_seconds) {
+  void ConnectThrough(const TcpRelay& relay, ServerConnection& connection, unsigned timeout_seconds) {
     connection.Settings() = settings_;
     connection.Settings().Port = relay.port();
     connection.Settings().ConnectTimeoutSeconds = timeout_seconds;
@@ -58,30 +58,30 @@ class SilentLinkTest : public ServerTest {
 TEST_F(SilentLinkTest, EveryWaitEndsAfterItsTimeoutAndClosesTheSession) {
   const struct {
     const char* what;
-    void (*work)(TcpRelay& relay, TServerConnection& connection);
+    void (*work)(TcpRelay& relay, ServerConnection& connection);
   } cases[] = {
       {"statement",
-       [](TcpRelay& relay, TServerConnection& connection) {
+       [](TcpRelay& relay, ServerConnection& connection) {
          relay.Silence();
          connection.Execute("select 1");
        }},
       {"answer",
-       [](TcpRelay& relay, TServerConnection& connection) {
+       [](TcpRelay& relay, ServerConnection& connection) {
          relay.SilenceAfterServerSends(0);
          connection.Execute("select sleep(0.2)");
        }},
       {"rows",
-       [](TcpRelay& relay, TServerConnection& connection) {
+       [](TcpRelay& relay, ServerConnection& connection) {
          relay.SilenceAfterServerSends(200000);
          connection.Query("select seq, repeat('x', 500) from seq_1_to_100000");
        }},
       {"check",
-       [](TcpRelay& relay, TServerConnection& connection) {
+       [](TcpRelay& relay, ServerConnection& connection) {
          relay.Silence();
          EnsureConnected(connection);
        }},
       {"connect",
-       [](TcpRelay& relay, TServerConnection& connection) {
+       [](TcpRelay& relay, ServerConnection& connection) {
          connection.Disconnect();
          relay.Silence();
          EnsureConnected(connection);
@@ -89,7 +89,7 @@ TEST_F(SilentLinkTest, EveryWaitEndsAfterItsTimeoutAndClosesTheSession) {
   };
   for (const auto& c : cases) {
     TcpRelay relay(settings_.Port);
-    TServerConnection connection;
+    ServerConnection connection;
     ConnectThrough(relay, connection, 2);
     const double seconds = SecondsToLinkFailure([&] { c.work(relay, connection); }, c.what);
     EXPECT_TRUE(relay.silent()) << c.what;
@@ -104,7 +104,7 @@ TEST_F(SilentLinkTest, EveryWaitEndsAfterItsTimeoutAndClosesTheSession) {
 // the link is back the next check connects.
 TEST_F(SilentLinkTest, CheckBeforeASaveEndsInAbout30SecondsWithTheProgramsTimeouts) {
   auto relay = std::make_unique<TcpRelay>(settings_.Port);
-  TServerConnection connection;
+  ServerConnection connection;
   connection.Settings() = settings_;
   connection.Settings().Port = relay->port();
   EnsureConnected(connection);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "services/testing_schema.h"
 
 namespace zarn::testing {
@@ -25,10 +25,10 @@ inline std::string EnvOr(const char* name, const char* fallback) {
 }
 
 // Settings for the local test server, or nullopt when ZARN_DB_PORT is unset.
-inline std::optional<TConnectionSettings> TestServerSettings() {
+inline std::optional<ConnectionSettings> TestServerSettings() {
   const char* port = std::getenv("ZARN_DB_PORT");
   if (port == nullptr || *port == '\0') return std::nullopt;
-  TConnectionSettings settings;
+  ConnectionSettings settings;
   settings.HostName = EnvOr("ZARN_DB_HOST", "127.0.0.1");
   settings.Port = PortFromText(port);
   settings.User = EnvOr("ZARN_DB_USER", "root");
@@ -42,7 +42,7 @@ inline std::optional<TConnectionSettings> TestServerSettings() {
 inline void ExecuteOnTestServer(const std::vector<std::string>& statements) {
   const auto settings = TestServerSettings();
   if (!settings) return;
-  TServerConnection admin;
+  ServerConnection admin;
   admin.Settings() = *settings;
   admin.Connect();
   for (const std::string& statement : statements) admin.Execute(statement);
@@ -74,8 +74,8 @@ class ServerTest : public ::testing::Test {
     db_.RunConnectionSetup();
   }
 
-  TConnectionSettings settings_;
-  TServerConnection db_;
+  ConnectionSettings settings_;
+  ServerConnection db_;
 };
 
 }  // namespace zarn::testing

@@ -49,7 +49,7 @@ class UsageLogTest : public ServerTest {
 
   std::string Port() const { return std::to_string(settings_.Port); }
 
-  TServerConnection fresh_;
+  ServerConnection fresh_;
 };
 
 TEST_F(UsageLogTest, WithoutOpenPortWritesOneRowWithEveryColumn) {

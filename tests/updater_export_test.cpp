@@ -43,7 +43,7 @@ class UpdaterExportTest : public testing::UpdaterServerTest {
 
   // The server's values of one column, as text, in the order given.
   std::vector<std::string> ServerColumn(const std::string& sql) {
-    TServerQuery q(db_);
+    ServerQuery q(db_);
     q.SetText(sql);
     q.Open();
     std::vector<std::string> values;
@@ -240,7 +240,7 @@ TEST_F(UpdaterExportTest, AnUnknownServerStampCountsAsChanged) {
   db_.Execute("RENAME TABLE adresar TO adresar_rows");
   db_.Execute("CREATE VIEW adresar AS SELECT * FROM adresar_rows");
   struct PutBack {
-    TServerConnection& db;
+    ServerConnection& db;
     ~PutBack() {
       db.Execute("DROP VIEW adresar");
       db.Execute("RENAME TABLE adresar_rows TO adresar");
@@ -293,7 +293,7 @@ TEST_F(UpdaterExportTest, AResultBrokenOffOnTheWayFailsTheCopyAndKeepsTheOldFile
     SCOPED_TRACE(kill);
     WriteFile("data/druh.dbf", "the old file");
     EnsureConnected(db_);
-    TServerConnection admin;
+    ServerConnection admin;
     admin.Settings() = settings_;
     admin.Connect();
     const std::string statement = kill + std::to_string(db_.ServerThreadId());

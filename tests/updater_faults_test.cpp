@@ -94,7 +94,7 @@ class UpdaterFaultTest : public testing::UpdaterServerTest {
                 "SELECT i + 1 FROM n WHERE i < " + std::to_string(rows_) +
                 ") SELECT CONCAT('D', i), i, CONCAT('old ', i, ' ', REPEAT('x', 300 + i % 200)) FROM n");
     TIniFile("zembu.ini").WriteString("TForm1", "EditCoDelat_Text", "5");
-    TServerQuery count(db_);
+    ServerQuery count(db_);
     count.SetText("select count(*) from dealertopc");
     count.Open();
     ASSERT_EQ(count.Fields()[0].AsInteger(), rows_);

@@ -16,7 +16,7 @@
 
 #include "dbf/testing/python.h"
 #include "platform/ini_file.h"
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "platform/testing/scratch_working_folder.h"
 #include "tests/server_test_support.h"
 
@@ -103,9 +103,9 @@ class UpdaterServerTest : public ::testing::Test {
     db_.RunConnectionSetup();
   }
 
-  TConnectionSettings settings_;
+  ConnectionSettings settings_;
   std::unique_ptr<ScratchWorkingFolder> folder_;
-  TServerConnection db_;
+  ServerConnection db_;
 };
 
 }  // namespace zarn::testing

@@ -14,8 +14,8 @@ constexpr double kSecondInDays = 1.0 / 86400.0;
 
 bool hasChangeCheck(const std::string& table_name) { return table_name == "adresar" || table_name == "cenik"; }
 
-std::optional<TDateTime> tableChangeTime(TServerConnection& server, const std::string& table_name) {
-  TServerQuery source(server);
+std::optional<TDateTime> tableChangeTime(ServerConnection& server, const std::string& table_name) {
+  ServerQuery source(server);
   source.SetText("SHOW TABLE STATUS LIKE '" + table_name + "'");
   source.Open();
   if (source.IsEmpty()) return std::nullopt;

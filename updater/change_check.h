@@ -11,7 +11,7 @@
 namespace zarn {
 
 class TIniFile;
-class TServerConnection;
+class ServerConnection;
 
 // Only these tables are checked; the others are always copied.
 bool hasChangeCheck(const std::string& table_name);
@@ -19,7 +19,7 @@ bool hasChangeCheck(const std::string& table_name);
 // The server's Update_time of the table ("SHOW TABLE STATUS LIKE '<name>'");
 // nullopt when the server does not know it (NULL, as an InnoDB table has
 // after a server restart, or no such table).
-std::optional<TDateTime> tableChangeTime(TServerConnection& server, const std::string& table_name);
+std::optional<TDateTime> tableChangeTime(ServerConnection& server, const std::string& table_name);
 
 // Whether the stamp of the table in `[UpdateTable]` of `updater_ini` (today
 // minus 999 days when missing or unreadable) names the same second as

@@ -14,25 +14,26 @@ std::string fixedSelection(const std::string& table_name) {
   return "";
 }
 
-std::string tableColumns(TServerConnection& server, const std::string& table_name,
+std::string tableColumns(ServerConnection& server, const std::string& table_name,
                          const std::vector<std::string>& skip) {
-  TServerQuery source(server);
+  ServerQuery source(server);
   source.SetText("SHOW FIELDS FROM " + table_name);
   source.Open();
   std::string column_list;
-  TField& field_name = source.FieldByName("field");
+  TField& field_column = source.FieldByName("field");
   for (source.First(); !source.Eof(); source.Next()) {
-    const std::string nazev = field_name.AsString();
+    const std::string column = field_column.AsString();
     bool skipped = false;
-    for (const std::string& v : skip) skipped = skipped || strcasecmp(nazev.c_str(), v.c_str()) == 0;
+    for (const std::string& skipped_column : skip)
+      skipped = skipped || strcasecmp(column.c_str(), skipped_column.c_str()) == 0;
     if (skipped) continue;
     if (!column_list.empty()) column_list += ",";
-    column_list += nazev;
+    column_list += column;
   }
   return column_list;
 }
 
-std::string exportColumns(TServerConnection& server, const std::string& table_name, bool selection_only) {
+std::string exportColumns(ServerConnection& server, const std::string& table_name, bool selection_only) {
   if (selection_only) {
     std::string fixed = fixedSelection(table_name);
     if (!fixed.empty()) return fixed;
@@ -40,7 +41,7 @@ std::string exportColumns(TServerConnection& server, const std::string& table_na
   return tableColumns(server, table_name, {"id"});
 }
 
-std::string handOverColumns(TServerConnection& server, const std::string& table_name) {
+std::string handOverColumns(ServerConnection& server, const std::string& table_name) {
   if (table_name == "adresar") return tableColumns(server, table_name, {"lic_vnitro", "id"});
   return tableColumns(server, table_name, {"id"});
 }
@@ -51,7 +52,7 @@ std::string tableQuery(const std::string& table_name, const std::string& column_
   return source;
 }
 
-void rebuildWorkTable(TServerConnection& server) {
+void rebuildWorkTable(ServerConnection& server) {
   server.Execute("DROP TABLE IF EXISTS prace");
   // One statement over four lines; "" is an empty text, since the session's
   // sql_mode is empty. The price list's id becomes the primary key: a

@@ -51,7 +51,7 @@ void refill(UpdateAction& a, const std::string& copy, TDsMemTable& row_set) {
 }  // namespace
 
 void handOver(UpdateAction& a, const std::string& table_name) {
-  TServerQuery source(a.connection);
+  ServerQuery source(a.connection);
   source.SetText(tableQuery(table_name, handOverColumns(a.connection, table_name)));
   source.Open();
   FormatSettings().ShortDateFormat = kDbfDateFormat;

@@ -32,9 +32,9 @@ UpdaterSettings readUpdaterSettings(const std::string& updater_ini_path) {
   return n;
 }
 
-TConnectionSettings connectionSettings(const UpdaterSettings& updater_settings, const std::string& tarvol_ini) {
+ConnectionSettings connectionSettings(const UpdaterSettings& updater_settings, const std::string& tarvol_ini) {
   const TIniFile ini(tarvol_ini);
-  TConnectionSettings s;
+  ConnectionSettings s;
   s.HostName = updater_settings.serverHost;
   if (s.HostName == "localhost") {
     s.User = "root";

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 namespace zarn {
 
@@ -38,7 +38,7 @@ std::string folderFromIni(std::string path);
 // the further nodes and the TLS authority (DalsiIP, SQLssl), and the
 // compressed protocol. A port that is not a whole number, here or in
 // DalsiIP, raises EConvertError.
-TConnectionSettings connectionSettings(const UpdaterSettings& updater_settings,
+ConnectionSettings connectionSettings(const UpdaterSettings& updater_settings,
                                        const std::string& tarvol_ini = "../Tarvol05.ini");
 
 // The only-new mode: the first argument after the program's name, upper-cased,

@@ -64,7 +64,7 @@ TEST(readUpdaterSettings, StoredKeysWithEitherSeparator) {
 TEST(connectionSettings, LocalhostIsRootUntilLogOnSaysOtherwise) {
   ScratchWorkingFolder folder("zembu_settings");
   UpdaterSettings n;
-  TConnectionSettings s = connectionSettings(n);
+  ConnectionSettings s = connectionSettings(n);
   EXPECT_EQ(s.HostName, "localhost");
   EXPECT_EQ(s.User, "root");
   EXPECT_EQ(s.Password, "");
@@ -93,7 +93,7 @@ TEST(connectionSettings, LocalhostIsRootUntilLogOnSaysOtherwise) {
   logon.WriteString("LogON", "DalsiIP", "10.0.0.6:3306, 10.0.0.7:3308");
   logon.WriteString("LogON", "SQLssl", "certifikaty/ca.pem");
   s = connectionSettings(n);
-  EXPECT_EQ(s.FurtherNodes, (std::vector<TServerAddress>{{"10.0.0.6", 3306}, {"10.0.0.7", 3308}}));
+  EXPECT_EQ(s.FurtherNodes, (std::vector<ServerAddress>{{"10.0.0.6", 3306}, {"10.0.0.7", 3308}}));
   EXPECT_EQ(s.SslCaFile, "certifikaty/ca.pem");
 
   logon.WriteString("LogON", "DalsiIP", "10.0.0.6");

@@ -13,9 +13,9 @@ inline constexpr std::array<const char*, 8> kTables = {"adresar", "cenik",      
 
 // The table's name in capitals, as the messages and the progress label show
 // it. The names are plain ASCII.
-inline std::string upperCase(std::string nazev) {
-  for (char& c : nazev) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return nazev;
+inline std::string upperCase(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
 }
 
 }  // namespace zarn

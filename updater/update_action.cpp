@@ -96,7 +96,7 @@ void exportTable(UpdateAction& a, const std::string& table_name, bool selection_
         tableFileOpens(a.folder, table_name))
       return;
   }
-  TServerQuery source(a.connection);
+  ServerQuery source(a.connection);
   source.SetText(exportStatement(a, table_name, selection_only));
   // The rows are written while the server sends the next ones, and only a
   // batch of them is held however long the table.

@@ -12,13 +12,13 @@
 
 namespace zarn {
 
-class TServerConnection;
+class ServerConnection;
 
 // The program state that the action works with. The window holds one.
 struct UpdateAction {
-  explicit UpdateAction(TServerConnection& server) : connection(server) {}
+  explicit UpdateAction(ServerConnection& server) : connection(server) {}
 
-  TServerConnection& connection;
+  ServerConnection& connection;
   TDsDatabase folder;        // the DBF folder
   bool onlyChanged = false;  // "/JENNOVY": copy adresar and cenik only when changed
   bool interactive = true;   // false in an automatic run: no completion message

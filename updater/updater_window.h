@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/connection.h"
+#include "services/server_connection.h"
 #include "updater/message_dialog.h"
 #include "updater/settings.h"
 #include "updater/update_action.h"
@@ -55,7 +55,7 @@ class UpdaterWindow : public QWidget {
 
   UpdaterSettings settings;
   std::vector<std::string> arguments;
-  TServerConnection connection;
+  ServerConnection connection;
   UpdateAction action;
   std::string table;  // the chosen table's name
 

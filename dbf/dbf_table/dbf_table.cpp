@@ -90,8 +90,8 @@ void TDsDbfTable::CheckTableProperties() const {
   if (table_name_.empty()) DatabaseError(kSMissingTableName);
 }
 
-TDbfOpenOptions TDsDbfTable::OpenOptions() const {
-  TDbfOpenOptions options;
+DbfOpenOptions TDsDbfTable::OpenOptions() const {
+  DbfOpenOptions options;
   options.cache_capacity = buffer_records_;
   options.show_deleted = show_deleted_;
   options.code_page = code_page_;
@@ -104,7 +104,7 @@ void TDsDbfTable::OpenCursor(bool info_query) {
   if (!handle_) {
     CheckTableProperties();
     database_->Open();
-    const TDbfOpenOptions options = OpenOptions();
+    const DbfOpenOptions options = OpenOptions();
     CheckDbfCode(OpenTable(TablePathName(), EffectiveReadOnly(), EffectiveExclusive(), &options, &handle_));
     if (!handle_) throw ENoResultSet(kSNoCursorHandle);
   }
@@ -201,7 +201,7 @@ void TDsDbfTable::ClearCalcFields(TRecordBuffer buffer) {
 
 // --- reading records ---
 
-TGetResult TDsDbfTable::FinishRead(int code, TRecordBuffer buffer, const TDbfRecordInfo& info, bool check) {
+TGetResult TDsDbfTable::FinishRead(int code, TRecordBuffer buffer, const DbfRecordInfo& info, bool check) {
   if (code == kDbfBeginOfFile) return grBOF;
   if (code == kDbfEndOfFile) return grEOF;
   if (code != kDbfOk) {
@@ -221,7 +221,7 @@ TGetResult TDsDbfTable::FinishRead(int code, TRecordBuffer buffer, const TDbfRec
 }
 
 TGetResult TDsDbfTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool check) {
-  TDbfRecordInfo info;
+  DbfRecordInfo info;
   int code;
   switch (mode) {
     case gmCurrent: code = ReadCurrent(handle_.get(), buffer, &info); break;
@@ -234,7 +234,7 @@ TGetResult TDsDbfTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool chec
 bool TDsDbfTable::GetCurrentRecord(TRecordBuffer buffer) {
   if (IsEmpty() || GetBookmarkFlag(ActiveBuffer()) != bfCurrent) return false;
   UpdateCursorPos();
-  TDbfRecordInfo info;
+  DbfRecordInfo info;
   return FinishRead(ReadCurrent(handle_.get(), buffer, &info), buffer, info, false) == grOK;
 }
 

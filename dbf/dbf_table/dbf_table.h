@@ -167,7 +167,7 @@ class TDsDbfTable : public TDataSet {
   void CheckTableProperties() const;
   bool EffectiveExclusive() const { return exclusive_ || (database_ && database_->Exclusive()); }
   bool EffectiveReadOnly() const { return read_only_ || (database_ && database_->ReadOnly()); }
-  TDbfOpenOptions OpenOptions() const;
+  DbfOpenOptions OpenOptions() const;
   // Buffer sections.
   RecordInfo& InfoOf(TRecordBuffer buffer) const;
   std::string* BlobSlotsOf(TRecordBuffer buffer) const;
@@ -180,7 +180,7 @@ class TDsDbfTable : public TDataSet {
   // filter expression." and keeps the filter in force.
   void ApplyFilter(const std::string& text, TFilterOptions options, bool on);
   // Reads the handle's read result into a buffer's sections.
-  TGetResult FinishRead(int code, TRecordBuffer buffer, const TDbfRecordInfo& info, bool check);
+  TGetResult FinishRead(int code, TRecordBuffer buffer, const DbfRecordInfo& info, bool check);
   // Resynchronises on the record the handle stands on, with the scroll events.
   void ScrollToHandleRecord();
 
@@ -200,7 +200,7 @@ class TDsDbfTable : public TDataSet {
   std::vector<int> blob_slot_by_field_no_;
   int blob_count_ = 0;
 
-  TDbfRowCache rows_;
+  DbfRowCache rows_;
 };
 
 // Whether the file at path opens as a DBF table, read-only and shared with

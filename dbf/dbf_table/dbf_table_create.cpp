@@ -19,7 +19,7 @@ void TDsDbfTable::CreateTable() {
   if (FieldDefs().Count() == 0) InitFieldDefsFromFields();
   // Checked first, so that a refused definition leaves an existing file whole.
   CheckCreatableDefs(FieldDefs());
-  TDbfOpenOptions options;
+  DbfOpenOptions options;
   options.create = true;
   options.table_level = kNewTableLevel;
   options.code_page = code_page_;

@@ -9,21 +9,21 @@
 namespace zarn {
 namespace {
 
-TLocateValue LocateValueOf(const Variant& value) {
-  TLocateValue key;
+LocateValue LocateValueOf(const Variant& value) {
+  LocateValue key;
   switch (value.Type()) {
-    case VarType::Empty: case VarType::Null: key.kind = TLocateValue::kNull; break;
-    case VarType::Boolean: key.kind = TLocateValue::kBoolean; key.boolean = value.ToBool(); break;
-    case VarType::Integer: case VarType::Int64: key.kind = TLocateValue::kInteger; key.number = value.ToDouble(); break;
-    case VarType::Double: key.kind = TLocateValue::kFloat; key.number = value.ToDouble(); break;
-    case VarType::Date: key.kind = TLocateValue::kDate; key.number = value.ToDateTime(); break;
-    default: key.kind = TLocateValue::kText; key.text = value.ToString(); break;
+    case VarType::Empty: case VarType::Null: key.kind = LocateValue::kNull; break;
+    case VarType::Boolean: key.kind = LocateValue::kBoolean; key.boolean = value.ToBool(); break;
+    case VarType::Integer: case VarType::Int64: key.kind = LocateValue::kInteger; key.number = value.ToDouble(); break;
+    case VarType::Double: key.kind = LocateValue::kFloat; key.number = value.ToDouble(); break;
+    case VarType::Date: key.kind = LocateValue::kDate; key.number = value.ToDateTime(); break;
+    default: key.kind = LocateValue::kText; key.text = value.ToString(); break;
   }
   return key;
 }
 
-TLocateKeys LocateKeysOf(const Variant& key_values) {
-  TLocateKeys keys;
+LocateKeys LocateKeysOf(const Variant& key_values) {
+  LocateKeys keys;
   keys.is_array = key_values.IsArray();
   if (!keys.is_array) {
     keys.values.push_back(LocateValueOf(key_values));

@@ -23,30 +23,30 @@ class PositionGuard {
 
 }  // namespace
 
-void TDbfRowCache::Invalidate() {
+void DbfRowCache::Invalidate() {
   built_ = false;
   record_nos_.clear();
   pages_.clear();
 }
 
-void TDbfRowCache::RecordAppended(int32_t record_no) {
+void DbfRowCache::RecordAppended(int32_t record_no) {
   if (built_) record_nos_.push_back(record_no);
 }
 
-void TDbfRowCache::RecordHidden(int32_t record_no) {
+void DbfRowCache::RecordHidden(int32_t record_no) {
   pages_.clear();
   if (!built_) return;
   const auto found = std::lower_bound(record_nos_.begin(), record_nos_.end(), record_no);
   if (found != record_nos_.end() && *found == record_no) record_nos_.erase(found);
 }
 
-void TDbfRowCache::Build(TDbfHandle* handle) {
+void DbfRowCache::Build(TDbfHandle* handle) {
   Invalidate();
   int code = kDbfOk;
   {
     PositionGuard guard(handle);
     MoveFirst(handle);
-    TDbfRecordInfo info;
+    DbfRecordInfo info;
     while ((code = ReadNext(handle, nullptr, &info)) == kDbfOk) record_nos_.push_back(info.record_no);
   }
   if (code != kDbfEndOfFile) {
@@ -56,23 +56,23 @@ void TDbfRowCache::Build(TDbfHandle* handle) {
   built_ = true;
 }
 
-int TDbfRowCache::Count(TDbfHandle* handle) {
+int DbfRowCache::Count(TDbfHandle* handle) {
   if (!built_) Build(handle);
   return static_cast<int>(record_nos_.size());
 }
 
-int32_t TDbfRowCache::RecordNoOf(TDbfHandle* handle, int row) {
+int32_t DbfRowCache::RecordNoOf(TDbfHandle* handle, int row) {
   if (!built_) Build(handle);
   return record_nos_.at(static_cast<size_t>(row));
 }
 
-int TDbfRowCache::RowOf(TDbfHandle* handle, int32_t record_no) {
+int DbfRowCache::RowOf(TDbfHandle* handle, int32_t record_no) {
   if (!built_) Build(handle);
   const auto found = std::lower_bound(record_nos_.begin(), record_nos_.end(), record_no);
   return found != record_nos_.end() && *found == record_no ? static_cast<int>(found - record_nos_.begin()) : -1;
 }
 
-const TDbfRowCache::Page& TDbfRowCache::LoadPage(TDbfHandle* handle, int first_row) {
+const DbfRowCache::Page& DbfRowCache::LoadPage(TDbfHandle* handle, int first_row) {
   const auto cached =
       std::find_if(pages_.begin(), pages_.end(), [&](const Page& page) { return page.first_row == first_row; });
   if (cached != pages_.end()) {
@@ -99,7 +99,7 @@ const TDbfRowCache::Page& TDbfRowCache::LoadPage(TDbfHandle* handle, int first_r
   return pages_.front();
 }
 
-const char* TDbfRowCache::Image(TDbfHandle* handle, int row) {
+const char* DbfRowCache::Image(TDbfHandle* handle, int row) {
   if (!built_) Build(handle);
   if (row < 0 || row >= static_cast<int>(record_nos_.size())) throw std::out_of_range("row");
   const int first_row = row - row % kPageRows;

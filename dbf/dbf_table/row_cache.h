@@ -1,4 +1,4 @@
-// TDbfRowCache serves a grid's rows of a DBF table: the record numbers of
+// DbfRowCache serves a grid's rows of a DBF table: the record numbers of
 // the records the cursor would visit (live ones unless deleted are shown,
 // and only those the filter passes), found in one pass over the file when
 // first asked for, and the record images of the few pages of rows a grid
@@ -14,7 +14,7 @@
 
 namespace zarn {
 
-class TDbfRowCache {
+class DbfRowCache {
  public:
   // Rows per page of cached images, and the pages kept.
   static constexpr int kPageRows = 128;

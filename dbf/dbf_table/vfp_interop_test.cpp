@@ -108,7 +108,7 @@ TEST_F(VfpInteropTest, CreatedTablesReadRightInPythonDbfAndDbfread) {
   if (!testing::HavePython("dbf") || !testing::HavePython("dbfread")) GTEST_SKIP() << "the Python DBF modules are missing";
   const std::string path = dir_.File("novy.dbf");
   {
-    TDbfOpenOptions options;
+    DbfOpenOptions options;
     options.create = true;
     options.table_level = kTableLevelVisualFoxPro;
     TDbfHandle creator(path, false, true, &options);

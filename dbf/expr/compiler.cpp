@@ -16,18 +16,18 @@ namespace {
 // field, the ')', or whatever stands where the ')' was expected).
 class Compiler {
  public:
-  Compiler(const std::vector<TExprValue>& tokens, const TExprFunctionRegistry& functions,
-           const TExprFieldSource& fields)
+  Compiler(const std::vector<TExprValue>& tokens, const ExprFunctionRegistry& functions,
+           const ExprFieldSource& fields)
       : tokens_(tokens), functions_(functions), fields_(fields), field_function_(functions.Find("FIELD")) {
     assert(!tokens_.empty() && tokens_.back().kind == ekEnd);
   }
 
-  TExprProgram Run() {
+  ExprProgram Run() {
     Expression();
     const TExprKind last = Current();
     if (last != ekEnd && last != ekRightParen && last != ekComma) DropToError(1);
     if (too_deep_) {
-      program_ = TExprProgram();
+      program_ = ExprProgram();
       DropToError(0);
     }
     return std::move(program_);
@@ -54,7 +54,7 @@ class Compiler {
     Emit(TExprOp::kPushConstant, value.kind, static_cast<int>(program_.constants.size()) - 1, 0, 1);
   }
 
-  void ReadField(const TExprFieldRef& field, TExprOp op) {
+  void ReadField(const ExprFieldRef& field, TExprOp op) {
     program_.fields.push_back(field);
     Emit(op, ExprKindOfFieldType(field.type), static_cast<int>(program_.fields.size()) - 1, 0, 1);
   }
@@ -141,9 +141,9 @@ class Compiler {
   // a call (the argument is no text literal, or names no usable field).
   bool ResolveFieldCall(std::size_t code_start) {
     if (program_.code.size() != code_start + 1) return false;
-    const TExprInstruction argument = program_.code.back();
+    const ExprInstruction argument = program_.code.back();
     if (argument.op != TExprOp::kPushConstant || argument.kind != ekText) return false;
-    const std::optional<TExprFieldRef> field = fields_.FindField(program_.constants[argument.a].text);
+    const std::optional<ExprFieldRef> field = fields_.FindField(program_.constants[argument.a].text);
     if (!field || ExprKindOfFieldType(field->type) == ekError) return false;
     program_.code.pop_back();
     program_.constants.pop_back();
@@ -153,20 +153,20 @@ class Compiler {
   }
 
   const std::vector<TExprValue>& tokens_;
-  const TExprFunctionRegistry& functions_;
-  const TExprFieldSource& fields_;
+  const ExprFunctionRegistry& functions_;
+  const ExprFieldSource& fields_;
   const int field_function_;
   std::size_t cursor_ = 0;
   int depth_ = 0;
   int nesting_ = 0;
   bool too_deep_ = false;
-  TExprProgram program_;
+  ExprProgram program_;
 };
 
 }  // namespace
 
-TExprProgram CompileExpression(const std::vector<TExprValue>& tokens, const TExprFunctionRegistry& functions,
-                               const TExprFieldSource& fields) {
+ExprProgram CompileExpression(const std::vector<TExprValue>& tokens, const ExprFunctionRegistry& functions,
+                               const ExprFieldSource& fields) {
   return Compiler(tokens, functions, fields).Run();
 }
 

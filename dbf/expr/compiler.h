@@ -27,17 +27,17 @@ enum class TExprOp : std::uint8_t {
   kDropToError,     // pop a values, push the error value
 };
 
-struct TExprInstruction {
+struct ExprInstruction {
   TExprOp op;
   TExprKind kind = ekError;
   std::int32_t a = 0;
   std::int32_t b = 0;
 };
 
-struct TExprProgram {
-  std::vector<TExprInstruction> code;
+struct ExprProgram {
+  std::vector<ExprInstruction> code;
   std::vector<TExprValue> constants;
-  std::vector<TExprFieldRef> fields;
+  std::vector<ExprFieldRef> fields;
   int max_depth = 1;  // stack slots the program needs
 };
 
@@ -48,7 +48,7 @@ inline constexpr int kMaxExprNesting = 256;
 // Compiles `tokens` (ending with ekEnd, as TokenizeExpression makes them).
 // FIELD called with a text literal is resolved against `fields` here, once;
 // every other call goes through `functions` when the program runs.
-TExprProgram CompileExpression(const std::vector<TExprValue>& tokens, const TExprFunctionRegistry& functions,
-                               const TExprFieldSource& fields);
+ExprProgram CompileExpression(const std::vector<TExprValue>& tokens, const ExprFunctionRegistry& functions,
+                               const ExprFieldSource& fields);
 
 }  // namespace zarn

@@ -63,15 +63,15 @@ void SetEmptyValue(TExprValue* value) {
 }  // namespace
 
 TDsDbParser::TDsDbParser(const TDbfHeader* header)
-    : TDsExprParser(static_cast<TExprFieldSource&>(*this)), header_(header) {}
+    : ExprParser(static_cast<ExprFieldSource&>(*this)), header_(header) {}
 
-std::optional<TExprFieldRef> TDsDbParser::FindField(std::string_view name) const {
+std::optional<ExprFieldRef> TDsDbParser::FindField(std::string_view name) const {
   const TDbfField* field = header_->FieldByName(name);
   if (field == nullptr) return std::nullopt;
-  return TExprFieldRef{field, field->FieldNo(), field->GetDataType()};
+  return ExprFieldRef{field, field->FieldNo(), field->GetDataType()};
 }
 
-void TDsDbParser::ReadField(const TExprFieldRef& ref, bool null_test, TExprValue* value) {
+void TDsDbParser::ReadField(const ExprFieldRef& ref, bool null_test, TExprValue* value) {
   const TDbfField& field = *static_cast<const TDbfField*>(ref.field);
   const bool has_value =
       value->kind == ekText ? ReadText(field, record_, &value->text) : ReadScalar(field, record_, value);

@@ -19,7 +19,7 @@ namespace zarn {
 
 class TDbfHeader;
 
-class TDsDbParser final : private TExprFieldSource, public TDsExprParser {
+class TDsDbParser final : private ExprFieldSource, public ExprParser {
  public:
   // `header` must outlive the evaluator.
   explicit TDsDbParser(const TDbfHeader* header);
@@ -38,8 +38,8 @@ class TDsDbParser final : private TExprFieldSource, public TDsExprParser {
   }
 
  private:
-  std::optional<TExprFieldRef> FindField(std::string_view name) const override;
-  void ReadField(const TExprFieldRef& field, bool null_test, TExprValue* value) override;
+  std::optional<ExprFieldRef> FindField(std::string_view name) const override;
+  void ReadField(const ExprFieldRef& field, bool null_test, TExprValue* value) override;
 
   const TDbfHeader* header_;
   const char* record_ = nullptr;

@@ -90,7 +90,7 @@ TEST_F(DbParserTest, NullFieldsAndTheirEmptyValues) {
 // The handle's filter reads through its own evaluator record by record.
 TEST_F(DbParserTest, HandleFilterSkipsRecordsThatDoNotPass) {
   ASSERT_EQ(SetFilter(handle_.get(), "NAZEV='OSIVO*'", 1), 0);
-  TDbfRecordInfo info;
+  DbfRecordInfo info;
   std::vector<int> seen;
   handle_->MoveFirst();
   while (handle_->ReadNext(nullptr, &info) == 0) seen.push_back(info.record_no);

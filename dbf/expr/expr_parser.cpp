@@ -10,28 +10,28 @@
 
 namespace zarn {
 
-TDsExprParser::TDsExprParser(TExprFieldSource& source) : source_(source) {
+ExprParser::ExprParser(ExprFieldSource& source) : source_(source) {
   RegisterBuiltinFunctions(&functions_);
 }
 
-void TDsExprParser::SetExpression(std::string_view text) {
+void ExprParser::SetExpression(std::string_view text) {
   if (text == expression_) return;
   expression_.assign(text);
   tokenized_ = false;
 }
 
-void TDsExprParser::Tokenize() {
+void ExprParser::Tokenize() {
   tokens_ = TokenizeExpression(expression_, source_, functions_);
   program_ = CompileExpression(tokens_, functions_, source_);
   stack_.resize(static_cast<std::size_t>(program_.max_depth));
   tokenized_ = true;
 }
 
-TExprValue TDsExprParser::Evaluate() { return Run(); }
+TExprValue ExprParser::Evaluate() { return Run(); }
 
-bool TDsExprParser::IsTrue() { return Run().IsTrue(); }
+bool ExprParser::IsTrue() { return Run().IsTrue(); }
 
-bool TDsExprParser::TrySetFilter(std::string_view text, TFilterOptions options) {
+bool ExprParser::TrySetFilter(std::string_view text, TFilterOptions options) {
   std::string previous_text = expression_;
   const TFilterOptions previous_options = options_;
   SetExpression(text);
@@ -44,19 +44,19 @@ bool TDsExprParser::TrySetFilter(std::string_view text, TFilterOptions options) 
   return false;
 }
 
-void TDsExprParser::RegisterFunction(std::string_view name, std::uint16_t arg_count, TExprFunctionHandler handler) {
+void ExprParser::RegisterFunction(std::string_view name, std::uint16_t arg_count, TExprFunctionHandler handler) {
   functions_.Register(name, arg_count, std::move(handler));
   tokenized_ = false;  // a name that resolved to nothing may now be this function
 }
 
-const TExprValue& TDsExprParser::Run() {
+const TExprValue& ExprParser::Run() {
   if (!tokenized_) Tokenize();
   int top = 0;  // number of values on the stack
-  for (const TExprInstruction& instruction : program_.code) Execute(instruction, &top);
+  for (const ExprInstruction& instruction : program_.code) Execute(instruction, &top);
   return stack_[0];
 }
 
-void TDsExprParser::Execute(const TExprInstruction& instruction, int* top) {
+void ExprParser::Execute(const ExprInstruction& instruction, int* top) {
   switch (instruction.op) {
     case TExprOp::kPushConstant:
       stack_[(*top)++] = program_.constants[instruction.a];

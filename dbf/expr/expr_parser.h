@@ -1,10 +1,10 @@
-// TDsExprParser: the evaluator of the filter expression language, bound to
+// ExprParser: the evaluator of the filter expression language, bound to
 // one field source. It keeps an expression text, tokenizes and compiles it
 // once, and evaluates it against the source's current record as often as it
 // is asked. TDsDbParser binds it to a DBF table handle; a memory table binds
 // it to its field objects.
 //
-//   TDsExprParser parser(source);
+//   ExprParser parser(source);
 //   parser.SetExpression("(FIELD('ICO')='12345678') AND (NC>=10.5)");
 //   parser.SetOptions({foCaseInsensitive});
 //   if (parser.IsTrue()) ...
@@ -23,14 +23,14 @@
 
 namespace zarn {
 
-class TDsExprParser {
+class ExprParser {
  public:
   // Binds the evaluator to `source`, which must outlive it, and registers
   // the built-in functions.
-  explicit TDsExprParser(TExprFieldSource& source);
-  TDsExprParser(const TDsExprParser&) = delete;
-  TDsExprParser& operator=(const TDsExprParser&) = delete;
-  virtual ~TDsExprParser() = default;
+  explicit ExprParser(ExprFieldSource& source);
+  ExprParser(const ExprParser&) = delete;
+  ExprParser& operator=(const ExprParser&) = delete;
+  virtual ~ExprParser() = default;
 
   // Stores the text; a text different from the stored one is tokenized again
   // at the next evaluation.
@@ -67,22 +67,22 @@ class TDsExprParser {
   // Appends a function to the registry; a later entry never hides an
   // earlier one of the same name.
   void RegisterFunction(std::string_view name, std::uint16_t arg_count, TExprFunctionHandler handler);
-  const TExprFunctionRegistry& Functions() const { return functions_; }
+  const ExprFunctionRegistry& Functions() const { return functions_; }
 
-  TExprFieldSource& FieldSource() { return source_; }
+  ExprFieldSource& FieldSource() { return source_; }
 
  private:
   // Runs the compiled program; the result is the bottom stack slot.
   const TExprValue& Run();
-  void Execute(const TExprInstruction& instruction, int* top);
+  void Execute(const ExprInstruction& instruction, int* top);
 
-  TExprFieldSource& source_;
+  ExprFieldSource& source_;
   std::vector<TExprValue> tokens_;
-  TExprProgram program_;
+  ExprProgram program_;
   std::vector<TExprValue> stack_;
   TExprValue call_result_;
   std::string expression_;
-  TExprFunctionRegistry functions_;
+  ExprFunctionRegistry functions_;
   bool tokenized_ = false;
   TFilterOptions options_;
 };

@@ -62,7 +62,7 @@ class ExprParserTest : public ::testing::Test {
   }
 
   std::string Eval(const std::string& utf8_text, TFilterOptions options = {}) {
-    TDsExprParser parser(source_);
+    ExprParser parser(source_);
     parser.SetExpression(Utf8ToWin1250(utf8_text));
     parser.SetOptions(options);
     return Show(parser.Evaluate());
@@ -72,7 +72,7 @@ class ExprParserTest : public ::testing::Test {
     for (const Case& c : cases) EXPECT_EQ(Eval(c.text, c.options), c.expected) << "expression: " << c.text;
   }
 
-  TExprTestSource source_;
+  ExprTestSource source_;
 };
 
 #define EXPECT_CASES(...) ExpectCases({__VA_ARGS__})
@@ -200,7 +200,7 @@ TEST_F(ExprParserTest, TextsAreCutTo255) {
 }
 
 TEST_F(ExprParserTest, FloatFaultsRaise) {
-  TDsExprParser parser(source_);
+  ExprParser parser(source_);
   const struct {
     const char* text;
     bool zero_divide;
@@ -220,14 +220,14 @@ TEST_F(ExprParserTest, FloatFaultsRaise) {
 
 TEST_F(ExprParserTest, UnreadableFieldRaisesTheSourceError) {
   source_.At("NC").unreadable = true;
-  TDsExprParser parser(source_);
+  ExprParser parser(source_);
   parser.SetExpression("NC>1");
   EXPECT_THROW(parser.Evaluate(), std::runtime_error);
 }
 
 // The text is tokenized once; each evaluation reads the current values.
 TEST_F(ExprParserTest, TokenizesOnceAndRereadsFields) {
-  TDsExprParser parser(source_);
+  ExprParser parser(source_);
   parser.SetExpression("(NC>=10.5) AND (FIELD('MJ')='kg')");
   EXPECT_TRUE(parser.IsTrue());
   const int lookups = source_.lookups();
@@ -248,7 +248,7 @@ TEST_F(ExprParserTest, TokenizesOnceAndRereadsFields) {
 }
 
 TEST_F(ExprParserTest, TokensCarryTheKindCodes) {
-  TDsExprParser parser(source_);
+  ExprParser parser(source_);
   parser.SetExpression("(NC>=-1.5) AND POS('a', FOO) <> 'x'");
   parser.Tokenize();
   std::vector<int> kinds;
@@ -259,15 +259,15 @@ TEST_F(ExprParserTest, TokensCarryTheKindCodes) {
 }
 
 TEST_F(ExprParserTest, RegistryOrderAndUserFunctions) {
-  TDsExprParser parser(source_);
+  ExprParser parser(source_);
   const char* names[] = {"TRUNC", "ROUND", "FRAC", "STRTOINT", "STRTOFLOAT", "INTTOSTR", "FLOATTOSTR", "UPPER",
                          "LOWER", "FIELD", "POS", "POSSTR", "POSTEXT", "COPY", "TRIM"};
   ASSERT_EQ(parser.Functions().Size(), 15);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(parser.Functions().At(i).name, names[i]);
-  parser.RegisterFunction("TWICE", 1, [](TDsExprParser&, std::span<const TExprValue> args, TExprValue* result) {
+  parser.RegisterFunction("TWICE", 1, [](ExprParser&, std::span<const TExprValue> args, TExprValue* result) {
     if (args[0].kind == ekInteger) *result = TExprValue::Integer(2 * args[0].integer);
   });
-  parser.RegisterFunction("trim", 1, [](TDsExprParser&, std::span<const TExprValue>, TExprValue* result) {
+  parser.RegisterFunction("trim", 1, [](ExprParser&, std::span<const TExprValue>, TExprValue* result) {
     *result = TExprValue::Integer(-1);
   });
   parser.SetExpression("TWICE(X)+TWICE('a')");
@@ -279,7 +279,7 @@ TEST_F(ExprParserTest, RegistryOrderAndUserFunctions) {
 }
 
 TEST_F(ExprParserTest, SettingAFilterKeepsTheOldOneOnError) {
-  TDsExprParser parser(source_);
+  ExprParser parser(source_);
   EXPECT_TRUE(parser.TrySetFilter("NC>10", {foCaseInsensitive}));
   EXPECT_FALSE(parser.TrySetFilter("NC>'abc'", {}));
   EXPECT_EQ(parser.Expression(), "NC>10");
@@ -328,11 +328,11 @@ TEST_F(ExprParserTest, SettingAFilterChecksSyntaxAndKindsNotData) {
       {"FIELD('NIC')=1", false},
   };
   for (const FilterCase& c : cases) {
-    TDsExprParser parser(source_);
+    ExprParser parser(source_);
     EXPECT_EQ(parser.TrySetFilter(c.text, {}), c.accepted) << c.text;
     EXPECT_EQ(parser.Expression(), c.accepted ? c.text : "") << c.text;
   }
-  TDsExprParser parser(source_);
+  ExprParser parser(source_);
   ASSERT_TRUE(parser.TrySetFilter("X/0>1", {}));
   EXPECT_THROW(parser.IsTrue(), EZeroDivide);
 }

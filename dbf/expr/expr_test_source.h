@@ -12,7 +12,7 @@
 
 namespace zarn {
 
-class TExprTestSource : public TExprFieldSource {
+class ExprTestSource : public ExprFieldSource {
  public:
   struct Field {
     std::string name;
@@ -28,14 +28,14 @@ class TExprTestSource : public TExprFieldSource {
   Field& At(const std::string& name) { return fields_[static_cast<std::size_t>(IndexOf(name))]; }
   int lookups() const { return lookups_; }
 
-  std::optional<TExprFieldRef> FindField(std::string_view name) const override {
+  std::optional<ExprFieldRef> FindField(std::string_view name) const override {
     ++lookups_;
     const int index = IndexOf(name);
     if (index < 0) return std::nullopt;
-    return TExprFieldRef{&fields_[static_cast<std::size_t>(index)], index, fields_[static_cast<std::size_t>(index)].type};
+    return ExprFieldRef{&fields_[static_cast<std::size_t>(index)], index, fields_[static_cast<std::size_t>(index)].type};
   }
 
-  void ReadField(const TExprFieldRef& ref, bool null_test, TExprValue* value) override {
+  void ReadField(const ExprFieldRef& ref, bool null_test, TExprValue* value) override {
     const Field& field = fields_[static_cast<std::size_t>(ref.index)];
     if (field.unreadable) throw std::runtime_error("Cannot read field " + field.name);
     if (field.value.IsNull()) {

@@ -65,7 +65,7 @@ struct TExprValue {
   std::int32_t integer = 0;  // ekInteger; ekFunction: the registry index
   double number = 0;         // ekFloat, ekDate, ekTime, ekDateTime
   std::string text;          // ekText, at most kMaxExprText bytes
-  TExprFieldRef field;       // ekField
+  ExprFieldRef field;       // ekField
 
   static TExprValue Error() { return {}; }
   static TExprValue Null() { return Of(ekNull); }

@@ -29,7 +29,7 @@ TExprKind ExprKindOfFieldType(TFieldType type) {
   }
 }
 
-void ReadExprField(TExprFieldSource& source, const TExprFieldRef& field, bool null_test, TExprValue* value) {
+void ReadExprField(ExprFieldSource& source, const ExprFieldRef& field, bool null_test, TExprValue* value) {
   value->kind = ExprKindOfFieldType(field.type);
   if (value->kind == ekError) return;
   source.ReadField(field, null_test, value);

@@ -1,4 +1,4 @@
-// TExprFieldSource: where an expression evaluator finds its fields. The DBF
+// ExprFieldSource: where an expression evaluator finds its fields. The DBF
 // table handle's binding looks names up in the table header and reads the
 // handle's current record; the memory table's binding looks them up among
 // its field objects and reads the record being tested. The evaluator, its
@@ -20,14 +20,14 @@ namespace zarn {
 // Every other type gives ekError: such a field cannot be used in an expression.
 TExprKind ExprKindOfFieldType(TFieldType type);
 
-class TExprFieldSource {
+class ExprFieldSource {
  public:
-  virtual ~TExprFieldSource() = default;
+  virtual ~ExprFieldSource() = default;
 
   // Looks a field up by name, comparing case-insensitively (SameTextByLocale).
   // Returns nullopt when the source has no field of that name. Called when an
   // expression is tokenized and by the FIELD function, never per operator.
-  virtual std::optional<TExprFieldRef> FindField(std::string_view name) const = 0;
+  virtual std::optional<ExprFieldRef> FindField(std::string_view name) const = 0;
 
   // Reads `field` of the current record into *value, which the caller has
   // prepared with kind ExprKindOfFieldType(field.type) (never ekError). The
@@ -37,12 +37,12 @@ class TExprFieldSource {
   // ekNull when `null_test` is true; without it, the source delivers the
   // field's empty value instead (empty text, 0, false, the zero date).
   // A field that cannot be read raises the source's own error.
-  virtual void ReadField(const TExprFieldRef& field, bool null_test, TExprValue* value) = 0;
+  virtual void ReadField(const ExprFieldRef& field, bool null_test, TExprValue* value) = 0;
 };
 
 // Reads `field` of the current record of `source` into *value: ekError for a
 // type without a value kind, otherwise what ReadField gives, texts cut to
 // kMaxExprText bytes. With `null_test`, a null field gives ekNull.
-void ReadExprField(TExprFieldSource& source, const TExprFieldRef& field, bool null_test, TExprValue* value);
+void ReadExprField(ExprFieldSource& source, const ExprFieldRef& field, bool null_test, TExprValue* value);
 
 }  // namespace zarn

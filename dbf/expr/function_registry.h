@@ -1,4 +1,4 @@
-// TExprFunctionRegistry: the functions an expression can call, in the order
+// ExprFunctionRegistry: the functions an expression can call, in the order
 // they were registered. A name is looked up case-insensitively and the first
 // entry of that name wins, so the built-in functions, registered first, can
 // never be replaced.
@@ -15,22 +15,22 @@
 
 namespace zarn {
 
-class TDsExprParser;
+class ExprParser;
 
 // Computes a function's result from its arguments (exactly the registered
 // count, in order). A handler checks the kinds of its arguments itself and
 // sets *result to the error value for kinds it does not take; *result is the
 // error value when the handler is called.
 using TExprFunctionHandler =
-    std::function<void(TDsExprParser& parser, std::span<const TExprValue> args, TExprValue* result)>;
+    std::function<void(ExprParser& parser, std::span<const TExprValue> args, TExprValue* result)>;
 
-struct TExprFunction {
+struct ExprFunction {
   std::string name;  // at most kMaxNameLength characters
   std::uint16_t arg_count = 0;
   TExprFunctionHandler handler;
 };
 
-class TExprFunctionRegistry {
+class ExprFunctionRegistry {
  public:
   static constexpr std::size_t kMaxNameLength = 64;
 
@@ -40,11 +40,11 @@ class TExprFunctionRegistry {
   // Index of the first entry named `name` (ignoring case), or -1.
   int Find(std::string_view name) const;
 
-  const TExprFunction& At(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+  const ExprFunction& At(int index) const { return entries_[static_cast<std::size_t>(index)]; }
   int Size() const { return static_cast<int>(entries_.size()); }
 
  private:
-  std::vector<TExprFunction> entries_;
+  std::vector<ExprFunction> entries_;
 };
 
 }  // namespace zarn

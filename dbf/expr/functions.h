@@ -8,6 +8,6 @@ namespace zarn {
 // Registers, in this order: TRUNC, ROUND, FRAC, STRTOINT, STRTOFLOAT,
 // INTTOSTR, FLOATTOSTR, UPPER, LOWER (one argument each), FIELD (one), POS,
 // POSSTR, POSTEXT (two), COPY (three), TRIM (one).
-void RegisterBuiltinFunctions(TExprFunctionRegistry* registry);
+void RegisterBuiltinFunctions(ExprFunctionRegistry* registry);
 
 }  // namespace zarn

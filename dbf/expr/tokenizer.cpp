@@ -16,7 +16,7 @@ bool ContinuesName(char c) { return StartsName(c) || IsDigit(c); }
 
 class Tokenizer {
  public:
-  Tokenizer(std::string_view text, const TExprFieldSource& fields, const TExprFunctionRegistry& functions)
+  Tokenizer(std::string_view text, const ExprFieldSource& fields, const ExprFunctionRegistry& functions)
       : text_(text), fields_(fields), functions_(functions) {}
 
   std::vector<TExprValue> Run() {
@@ -129,7 +129,7 @@ class Tokenizer {
     for (TExprKind keyword : {ekAnd, ekOr, ekXor, ekNot}) {
       if (SameTextByLocale(name, ExprOperatorText(keyword))) return TExprValue::Of(keyword);
     }
-    if (std::optional<TExprFieldRef> field = fields_.FindField(name)) {
+    if (std::optional<ExprFieldRef> field = fields_.FindField(name)) {
       TExprValue token = TExprValue::Of(ekField);
       token.field = *field;
       return token;
@@ -144,8 +144,8 @@ class Tokenizer {
   }
 
   std::string_view text_;
-  const TExprFieldSource& fields_;
-  const TExprFunctionRegistry& functions_;
+  const ExprFieldSource& fields_;
+  const ExprFunctionRegistry& functions_;
   std::size_t pos_ = 0;
   bool negative_number_ = false;  // a sign was read right before the digits
   std::vector<TExprValue> tokens_;
@@ -153,8 +153,8 @@ class Tokenizer {
 
 }  // namespace
 
-std::vector<TExprValue> TokenizeExpression(std::string_view text, const TExprFieldSource& fields,
-                                           const TExprFunctionRegistry& functions) {
+std::vector<TExprValue> TokenizeExpression(std::string_view text, const ExprFieldSource& fields,
+                                           const ExprFunctionRegistry& functions) {
   return Tokenizer(text, fields, functions).Run();
 }
 

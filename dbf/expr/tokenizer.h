@@ -25,7 +25,7 @@ namespace zarn {
 // `fields` or a function of `functions`, tried in this order ignoring case;
 // a name that is none of them gives an end token. Every other character is
 // skipped.
-std::vector<TExprValue> TokenizeExpression(std::string_view text, const TExprFieldSource& fields,
-                                           const TExprFunctionRegistry& functions);
+std::vector<TExprValue> TokenizeExpression(std::string_view text, const ExprFieldSource& fields,
+                                           const ExprFunctionRegistry& functions);
 
 }  // namespace zarn

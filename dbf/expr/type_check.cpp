@@ -77,9 +77,9 @@ Slot Combine(std::span<const Slot> operands, bool data_may_fail, Compute compute
 
 }  // namespace
 
-bool ExpressionTypeChecks(const TExprProgram& program, TDsExprParser& parser, TFilterOptions options) {
+bool ExpressionTypeChecks(const ExprProgram& program, ExprParser& parser, TFilterOptions options) {
   std::vector<Slot> stack;
-  for (const TExprInstruction& instruction : program.code) {
+  for (const ExprInstruction& instruction : program.code) {
     switch (instruction.op) {
       case TExprOp::kPushConstant:
         stack.push_back({program.constants[instruction.a], true, false});

@@ -12,11 +12,11 @@
 
 namespace zarn {
 
-class TDsExprParser;
+class ExprParser;
 
 // True when `program` can give a value other than the error value for some
 // record. Function calls go through the registry of `parser`, with sample
 // arguments.
-bool ExpressionTypeChecks(const TExprProgram& program, TDsExprParser& parser, TFilterOptions options);
+bool ExpressionTypeChecks(const ExprProgram& program, ExprParser& parser, TFilterOptions options);
 
 }  // namespace zarn

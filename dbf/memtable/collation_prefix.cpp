@@ -7,7 +7,7 @@
 
 namespace zarn {
 
-TCollationPrefix::TCollationPrefix(bool case_insensitive) {
+CollationPrefix::CollationPrefix(bool case_insensitive) {
   const QLocale locale;
   if (locale.language() == QLocale::C) return;
   UErrorCode status = U_ZERO_ERROR;
@@ -22,11 +22,11 @@ TCollationPrefix::TCollationPrefix(bool case_insensitive) {
   }
 }
 
-TCollationPrefix::~TCollationPrefix() {
+CollationPrefix::~CollationPrefix() {
   if (collator_) ucol_close(collator_);
 }
 
-uint64_t TCollationPrefix::Of(const QString& text) const {
+uint64_t CollationPrefix::Of(const QString& text) const {
   if (!collator_) return 0;
   UCharIterator iterator;
   uiter_setString(&iterator, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));

@@ -1,4 +1,4 @@
-// TCollationPrefix: the first 8 bytes of a text's collation sort key as one
+// CollationPrefix: the first 8 bytes of a text's collation sort key as one
 // number, for sorting many texts: two texts whose prefixes differ are in the
 // order of their prefixes, so only texts with equal prefixes need their full
 // keys compared.
@@ -19,12 +19,12 @@ struct UCollator;
 
 namespace zarn {
 
-class TCollationPrefix {
+class CollationPrefix {
  public:
-  explicit TCollationPrefix(bool case_insensitive);
-  ~TCollationPrefix();
-  TCollationPrefix(const TCollationPrefix&) = delete;
-  TCollationPrefix& operator=(const TCollationPrefix&) = delete;
+  explicit CollationPrefix(bool case_insensitive);
+  ~CollationPrefix();
+  CollationPrefix(const CollationPrefix&) = delete;
+  CollationPrefix& operator=(const CollationPrefix&) = delete;
 
   // False when there are no prefixes (C locale, or ICU refused the locale):
   // Of then gives 0 for every text.

@@ -184,7 +184,7 @@ TMemoryRecord::Ptr TDsCustomMemTable::NewRowFrom(TRecordBuffer buffer) {
 
 void TDsCustomMemTable::FillAutoIncFields(char* data) {
   if (auto_inc_places_.empty()) return;
-  for (const TMemFieldPlace* place : auto_inc_places_) WritePlace(*place, Variant(auto_inc_), data, nullptr);
+  for (const MemFieldPlace* place : auto_inc_places_) WritePlace(*place, Variant(auto_inc_), data, nullptr);
   ++auto_inc_;
 }
 
@@ -238,7 +238,7 @@ void TDsCustomMemTable::InternalLast() { position_ = static_cast<int>(rows_.size
 
 // --- field values ---
 
-const TMemFieldPlace* TDsCustomMemTable::PlaceOf(const TField& field) const {
+const MemFieldPlace* TDsCustomMemTable::PlaceOf(const TField& field) const {
   const int number = field.FieldNo();
   if (number <= 0 || number > static_cast<int>(places_by_number_.size())) return nullptr;
   return places_by_number_[number - 1];
@@ -255,7 +255,7 @@ bool TDsCustomMemTable::GetFieldData(const TField& field, Variant& value) {
         return false;
     }
   }
-  const TMemFieldPlace* place = PlaceOf(field);
+  const MemFieldPlace* place = PlaceOf(field);
   if (!place || place->offset < 0) return false;
   return ReadPlace(*place, buffer, BlobsOf(buffer), VariantsOf(buffer), &value);
 }
@@ -266,7 +266,7 @@ void TDsCustomMemTable::SetFieldData(TField& field, const Variant& value) {
   if (!buffer) return;
   if (field.IsCalculated()) {
     WriteCalcField(buffer + calc_start_, field, value);
-  } else if (const TMemFieldPlace* place = PlaceOf(field); place && place->offset >= 0) {
+  } else if (const MemFieldPlace* place = PlaceOf(field); place && place->offset >= 0) {
     WritePlace(*place, value, buffer, VariantsOf(buffer));
   }
   FieldChanged(field);
@@ -396,7 +396,7 @@ std::unique_ptr<TStream> TDsCustomMemTable::CreateBlobStream(TField& field, TBlo
 }
 
 void TDsCustomMemTable::CloseBlob(TField& field) {
-  const TMemFieldPlace* place = PlaceOf(field);
+  const MemFieldPlace* place = PlaceOf(field);
   TRecordBuffer buffer = ActiveBuffer();
   if (!place || place->blob < 0 || !buffer) return;
   std::string& text = BlobsOf(buffer)[place->blob];
@@ -428,7 +428,7 @@ int TDsCustomMemTable::RowCount() {
 Variant TDsCustomMemTable::RowValue(int row, const TField& field) {
   const int index = Filtered() ? VisibleRows().at(row) : row;
   const TMemoryRecord& record = *rows_.at(index);
-  const TMemFieldPlace* place = PlaceOf(field);
+  const MemFieldPlace* place = PlaceOf(field);
   Variant value;
   if (!place || !ReadPlace(*place, record.Data(), record.BlobTexts(), record.VariantValues(), &value))
     return Variant::Null();

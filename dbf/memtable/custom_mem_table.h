@@ -151,7 +151,7 @@ class TDsCustomMemTable : public TDataSet {
   void FillAutoIncFields(char* data);
   // Raises "Dataset not in edit or insert mode" in the filter state.
   void CheckNotFiltering() const;
-  const TMemFieldPlace* PlaceOf(const TField& field) const;
+  const MemFieldPlace* PlaceOf(const TField& field) const;
   // Numbers the data fields by their flattened definitions and finds their
   // places; once per opening.
   void BindPlaces();
@@ -194,9 +194,9 @@ class TDsCustomMemTable : public TDataSet {
   static bool CanAppendImagesTo(const TDsDbfTable& destination);
   int32_t AppendImagesTo(TDsDbfTable& destination, int32_t limit, bool by_name, const TRowsCopied& copied);
 
-  TMemRowLayout layout_;
+  MemRowLayout layout_;
   // Declared before the rows, which go back to it.
-  TMemRowPool row_pool_;
+  MemRowPool row_pool_;
   std::vector<TMemoryRecord::Ptr> rows_;
   int position_ = -1;
   int32_t last_id_ = kNoRecordId;
@@ -206,9 +206,9 @@ class TDsCustomMemTable : public TDataSet {
   // texts, variants, and the whole size.
   int calc_start_ = 0, bookmark_start_ = 0, blobs_start_ = 0, variants_start_ = 0, buffer_size_ = 0;
   // Data fields by their field number - 1: their place in a row.
-  std::vector<const TMemFieldPlace*> places_by_number_;
+  std::vector<const MemFieldPlace*> places_by_number_;
   // The places of the data fields of type ftAutoInc.
-  std::vector<const TMemFieldPlace*> auto_inc_places_;
+  std::vector<const MemFieldPlace*> auto_inc_places_;
 
   TDsDbFilter filter_;
   std::optional<std::vector<int>> visible_rows_;

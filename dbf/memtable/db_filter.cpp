@@ -20,19 +20,19 @@ void SetEmptyValue(TExprValue* value) {
 
 // The field source over the table's field objects, and the evaluator bound
 // to it.
-class TDsDbFilter::Binding final : public TExprFieldSource {
+class TDsDbFilter::Binding final : public ExprFieldSource {
  public:
   explicit Binding(const TFields& fields) : fields_(fields), parser_(*this) {}
 
-  std::optional<TExprFieldRef> FindField(std::string_view name) const override {
+  std::optional<ExprFieldRef> FindField(std::string_view name) const override {
     for (int i = 0; i < fields_.Count(); ++i) {
       const TField& field = fields_[i];
-      if (SameTextByLocale(field.FieldName(), name)) return TExprFieldRef{&field, i, field.DataType()};
+      if (SameTextByLocale(field.FieldName(), name)) return ExprFieldRef{&field, i, field.DataType()};
     }
     return std::nullopt;
   }
 
-  void ReadField(const TExprFieldRef& ref, bool null_test, TExprValue* value) override {
+  void ReadField(const ExprFieldRef& ref, bool null_test, TExprValue* value) override {
     const Variant field_value = static_cast<const TField*>(ref.field)->AsVariant();
     if (field_value.IsClear()) {
       if (null_test) value->kind = ekNull;
@@ -47,11 +47,11 @@ class TDsDbFilter::Binding final : public TExprFieldSource {
     }
   }
 
-  TDsExprParser& Parser() { return parser_; }
+  ExprParser& Parser() { return parser_; }
 
  private:
   const TFields& fields_;
-  TDsExprParser parser_;
+  ExprParser parser_;
 };
 
 TDsDbFilter::TDsDbFilter(const TFields& fields) : binding_(std::make_unique<Binding>(fields)) {}
@@ -59,7 +59,7 @@ TDsDbFilter::TDsDbFilter(const TFields& fields) : binding_(std::make_unique<Bind
 TDsDbFilter::~TDsDbFilter() = default;
 
 void TDsDbFilter::ApplyFilter(std::string_view text, TFilterOptions options, bool on) {
-  TDsExprParser& parser = binding_->Parser();
+  ExprParser& parser = binding_->Parser();
   if (text.empty() || !on) {
     parser.SetExpression("");
     parser.SetOptions({});
@@ -70,12 +70,12 @@ void TDsDbFilter::ApplyFilter(std::string_view text, TFilterOptions options, boo
 }
 
 void TDsDbFilter::FieldsChanged() {
-  TDsExprParser& parser = binding_->Parser();
+  ExprParser& parser = binding_->Parser();
   if (!parser.Expression().empty()) parser.Tokenize();
 }
 
 bool TDsDbFilter::Passes() {
-  TDsExprParser& parser = binding_->Parser();
+  ExprParser& parser = binding_->Parser();
   return parser.Expression().empty() || parser.IsTrue();
 }
 

@@ -6,7 +6,7 @@
 
 namespace zarn {
 
-bool TDbfSlotDecoder::Fits(const TDbfField& field, const TMemFieldPlace& place) {
+bool DbfSlotDecoder::Fits(const TDbfField& field, const MemFieldPlace& place) {
   if (place.offset < 0) return false;
   switch (field.Rule()) {
     case FieldRule::kText: return place.type == ftString || place.type == ftFixedChar;
@@ -16,7 +16,7 @@ bool TDbfSlotDecoder::Fits(const TDbfField& field, const TMemFieldPlace& place) 
   }
 }
 
-void TDbfSlotDecoder::Add(const TDbfField& field, const TMemFieldPlace& place) {
+void DbfSlotDecoder::Add(const TDbfField& field, const MemFieldPlace& place) {
   Kind kind;
   switch (field.Rule()) {
     case FieldRule::kText: kind = field.GetLength() <= place.size ? Kind::kText : Kind::kLongText; break;
@@ -28,7 +28,7 @@ void TDbfSlotDecoder::Add(const TDbfField& field, const TMemFieldPlace& place) {
 
 // The codec writes the field's text, its end and perhaps padding after
 // that within the field's length; the padding is cleared.
-bool TDbfSlotDecoder::DecodeText(const Column& column, const char* image, char* text) const {
+bool DbfSlotDecoder::DecodeText(const Column& column, const char* image, char* text) const {
   const bool has_value = column.field->GetImageData(image, read_table_, text);
   const size_t length = static_cast<size_t>(column.field->GetLength());
   const size_t end = strnlen(text, length);
@@ -36,14 +36,14 @@ bool TDbfSlotDecoder::DecodeText(const Column& column, const char* image, char* 
   return has_value;
 }
 
-bool TDbfSlotDecoder::DecodeLongText(const Column& column, const char* image, char* text) {
+bool DbfSlotDecoder::DecodeLongText(const Column& column, const char* image, char* text) {
   scratch_.resize(static_cast<size_t>(column.field->GetDataSize()));
   if (!column.field->GetImageData(image, read_table_, scratch_.data())) return false;
   std::memcpy(text, scratch_.data(), strnlen(scratch_.data(), static_cast<size_t>(column.slot_size)));
   return true;
 }
 
-void TDbfSlotDecoder::Decode(const char* image, char* data) {
+void DbfSlotDecoder::Decode(const char* image, char* data) {
   for (const Column& column : columns_) {
     char* slot = data + column.slot;
     char* value = slot + 1;

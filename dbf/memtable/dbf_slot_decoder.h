@@ -20,15 +20,15 @@
 
 namespace zarn {
 
-class TDbfSlotDecoder {
+class DbfSlotDecoder {
  public:
   // True when DBF field `field` decodes into `place` as above.
-  static bool Fits(const TDbfField& field, const TMemFieldPlace& place);
+  static bool Fits(const TDbfField& field, const MemFieldPlace& place);
 
   // `read_table` is the table's (TDbfHandle::ReadTable) for the whole copy.
-  explicit TDbfSlotDecoder(const uint8_t* read_table) : read_table_(read_table) {}
+  explicit DbfSlotDecoder(const uint8_t* read_table) : read_table_(read_table) {}
   // Adds a pair that Fits.
-  void Add(const TDbfField& field, const TMemFieldPlace& place);
+  void Add(const TDbfField& field, const MemFieldPlace& place);
 
   // Decodes the fields of `image` into their slots in the row data block
   // `data` (zeroed by the row's creation): presence byte set and value

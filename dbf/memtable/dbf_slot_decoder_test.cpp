@@ -17,7 +17,7 @@ namespace {
 // end, whatever the codec left after the text.
 TEST(DbfSlotDecoderTest, TextSlotsHoldTheTextAndZerosAfterIt) {
   testing::TempDir dir;
-  TDbfOpenOptions create;
+  DbfOpenOptions create;
   create.create = true;
   TDbfHandle handle(dir.File("texty.dbf"), false, true, &create);
   const int lengths[] = {5, 12, 40};
@@ -25,7 +25,7 @@ TEST(DbfSlotDecoderTest, TextSlotsHoldTheTextAndZerosAfterIt) {
   ASSERT_EQ(handle.WriteNewTable(), 0);
   const auto& fields = handle.Header()->Fields();
 
-  std::vector<TMemFieldPlace> places(3);
+  std::vector<MemFieldPlace> places(3);
   int data_size = 0;
   for (int i = 0; i < 3; ++i) {
     places[i].type = ftString;
@@ -33,7 +33,7 @@ TEST(DbfSlotDecoderTest, TextSlotsHoldTheTextAndZerosAfterIt) {
     places[i].offset = data_size;
     data_size += 2 + lengths[i];
   }
-  TDbfSlotDecoder decoder(handle.ReadTable());
+  DbfSlotDecoder decoder(handle.ReadTable());
   for (int i = 0; i < 3; ++i) decoder.Add(*fields[i], places[i]);
 
   // The stored bytes of each field (padded with spaces) and the text read.

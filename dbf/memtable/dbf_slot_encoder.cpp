@@ -20,7 +20,7 @@ T SlotValue(const char* slot) {
 
 }  // namespace
 
-bool TDbfSlotEncoder::Fits(const TMemFieldPlace& place, const TDbfField& field) {
+bool DbfSlotEncoder::Fits(const MemFieldPlace& place, const TDbfField& field) {
   if (place.offset < 0) return false;
   switch (field.Rule()) {
     case FieldRule::kText: return IsTextSlot(place.type);
@@ -31,7 +31,7 @@ bool TDbfSlotEncoder::Fits(const TMemFieldPlace& place, const TDbfField& field) 
   }
 }
 
-void TDbfSlotEncoder::Encode(const char* data, char* image) const {
+void DbfSlotEncoder::Encode(const char* data, char* image) const {
   const char* slot = data + place_->offset;
   const bool present = slot[0] != 0 && !(IsTextSlot(place_->type) && slot[1] == 0);
   if (!present) {

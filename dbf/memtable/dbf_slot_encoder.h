@@ -1,6 +1,6 @@
 // Encoding the slots of a memory table row straight into the fields of a DBF
 // record image, for the copy of a memory table into a DBF table: the mirror
-// of TDbfSlotDecoder. A field write would pass each value through a Variant
+// of DbfSlotDecoder. A field write would pass each value through a Variant
 // and the field's conversion; for the pairs below the slot already holds
 // what the conversion gives, so the bytes come out the same without them:
 //
@@ -18,17 +18,17 @@
 
 namespace zarn {
 
-class TDbfSlotEncoder {
+class DbfSlotEncoder {
  public:
   // True when the slot at `place` can be encoded into `field` as above.
-  static bool Fits(const TMemFieldPlace& place, const TDbfField& field);
-  TDbfSlotEncoder(const TMemFieldPlace& place, const TDbfField& field) : place_(&place), field_(&field) {}
+  static bool Fits(const MemFieldPlace& place, const TDbfField& field);
+  DbfSlotEncoder(const MemFieldPlace& place, const TDbfField& field) : place_(&place), field_(&field) {}
 
   // Encodes the slot of the row data block `data` into `image`.
   void Encode(const char* data, char* image) const;
 
  private:
-  const TMemFieldPlace* place_;
+  const MemFieldPlace* place_;
   const TDbfField* field_;
 };
 

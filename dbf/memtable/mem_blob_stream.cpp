@@ -10,7 +10,7 @@ namespace zarn {
 
 TMemBlobStream::TMemBlobStream(TDsCustomMemTable& table, TField& field, TBlobStreamMode mode)
     : table_(table), field_(field), mode_(mode) {
-  const TMemFieldPlace* place = table_.PlaceOf(field_);
+  const MemFieldPlace* place = table_.PlaceOf(field_);
   TRecordBuffer buffer = table_.StateBuffer();
   if (!place || place->blob < 0 || !buffer) return;
   blob_ = place->blob;

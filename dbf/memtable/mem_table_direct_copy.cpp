@@ -6,14 +6,14 @@
 //     as bytes out of the source's active record, adjacent ones as one run
 //     (a table copied with its own structure copies its record image whole);
 //   - from a DBF table, C, N and D fields are decoded from the record image
-//     into their slots (TDbfSlotDecoder); when every field is, a copy of the
+//     into their slots (DbfSlotDecoder); when every field is, a copy of the
 //     whole table takes the images from the table's bulk read
 //     (TDsDbfTable::ReadRecordImages) rather than moving it row by row;
 //   - every other pair passes its value through the fields: read as a
 //     Variant, converted to the destination field's type, written to the slot.
 //
 // The copy out into a DBF table fills a record image per row the same way
-// (TDbfSlotEncoder, else the fields' values) and hands it to the table, which
+// (DbfSlotEncoder, else the fields' values) and hands it to the table, which
 // appends it as a post would.
 #include <algorithm>
 #include <cstring>
@@ -35,7 +35,7 @@ namespace {
 struct PlacePair {
   const TField* from;
   const TField* to;
-  const TMemFieldPlace* place;  // null for a field without storage
+  const MemFieldPlace* place;  // null for a field without storage
 };
 
 // True when `value` already has the kind that a field of `type` converts
@@ -57,7 +57,7 @@ bool StoresAsIs(TFieldType type, const Variant& value) {
 // a text slot as WritePlace stores it, without a Variant in between; false
 // when the source keeps no bytes for the field.
 bool StoreHeldText(const PlacePair& pair, char* data) {
-  const TMemFieldPlace* place = pair.place;
+  const MemFieldPlace* place = pair.place;
   if (!place || place->offset < 0 || (place->type != ftString && place->type != ftFixedChar)) return false;
   std::string_view text;
   bool is_null = true;
@@ -77,7 +77,7 @@ bool StoreHeldText(const PlacePair& pair, char* data) {
 void StoreValue(const PlacePair& pair, TMemoryRecord& row) {
   if (StoreHeldText(pair, row.Data())) return;
   const Variant value = pair.from->AsVariant();
-  const TMemFieldPlace* place = pair.place;
+  const MemFieldPlace* place = pair.place;
   if (place && place->blob >= 0) {
     row.Blob(place->blob) = value.ToString();
   } else if (place && place->offset >= 0 && (value.IsClear() || StoresAsIs(place->type, value))) {
@@ -110,7 +110,7 @@ struct SlotRun {
 // and the value in the slot itself (a variant's value and a structured
 // field's children live elsewhere). A text whose presence byte is set but
 // whose text is empty is copied as it is; it reads as null either way.
-bool SameSlot(const TMemFieldPlace& from, const TMemFieldPlace& to) {
+bool SameSlot(const MemFieldPlace& from, const MemFieldPlace& to) {
   return from.offset >= 0 && to.offset >= 0 && from.type == to.type && from.size == to.size &&
          from.type != ftVariant && from.type != ftADT;
 }
@@ -144,17 +144,17 @@ int32_t TDsCustomMemTable::AppendRowsDirectly(TDataSet& source, int32_t limit, b
   TDsDbfTable* dbf = from_first ? DbfReadingEachRow(source) : nullptr;
   TDbfHandle* images = dbf ? dbf->Handle() : nullptr;
   std::vector<SlotRun> runs;
-  TDbfSlotDecoder decoder(images ? images->ReadTable() : nullptr);
+  DbfSlotDecoder decoder(images ? images->ReadTable() : nullptr);
   std::vector<PlacePair> pairs;
   for (const auto& field : source.Fields()) {
     const TField* counterpart = FindField(field->FieldName());
     if (!counterpart) continue;
-    const TMemFieldPlace* place = PlaceOf(*counterpart);
-    const TMemFieldPlace* from_place = memory && place ? memory->PlaceOf(*field) : nullptr;
+    const MemFieldPlace* place = PlaceOf(*counterpart);
+    const MemFieldPlace* from_place = memory && place ? memory->PlaceOf(*field) : nullptr;
     const TDbfField* dbf_field = images && place ? images->Header()->FieldByNumber(field->FieldNo()) : nullptr;
     if (from_place && SameSlot(*from_place, *place))
       runs.push_back({from_place->offset, place->offset, 1 + FieldDataSize(place->type, place->size)});
-    else if (dbf_field && TDbfSlotDecoder::Fits(*dbf_field, *place))
+    else if (dbf_field && DbfSlotDecoder::Fits(*dbf_field, *place))
       decoder.Add(*dbf_field, *place);
     else
       pairs.push_back({field.get(), counterpart, place});
@@ -200,20 +200,20 @@ bool TDsCustomMemTable::CanAppendImagesTo(const TDsDbfTable& destination) {
 int32_t TDsCustomMemTable::AppendImagesTo(TDsDbfTable& destination, int32_t limit, bool by_name,
                                           const TRowsCopied& copied) {
   TDbfHandle* handle = destination.Handle();
-  std::vector<TDbfSlotEncoder> encoders;
+  std::vector<DbfSlotEncoder> encoders;
   std::vector<TFieldPair> pairs, memos;
   for (const auto& [from, to] : CopiedFieldPairs(*this, destination, by_name)) {
-    const TMemFieldPlace* place = PlaceOf(*from);
+    const MemFieldPlace* place = PlaceOf(*from);
     const TDbfField* field = handle->Header()->FieldByNumber(to->FieldNo());
     if (field && field->Rule() == FieldRule::kBlock) memos.emplace_back(from, to);
-    else if (place && field && TDbfSlotEncoder::Fits(*place, *field)) encoders.emplace_back(*place, *field);
+    else if (place && field && DbfSlotEncoder::Fits(*place, *field)) encoders.emplace_back(*place, *field);
     else pairs.emplace_back(from, to);
   }
   std::vector<char> image(static_cast<size_t>(handle->GetRecordSize()));
   int32_t count = 0;
   while (!Eof()) {
     handle->InitRecord(image.data());
-    for (const TDbfSlotEncoder& encoder : encoders) encoder.Encode(ActiveBuffer(), image.data());
+    for (const DbfSlotEncoder& encoder : encoders) encoder.Encode(ActiveBuffer(), image.data());
     for (const auto& [from, to] : pairs) WriteCopiedValue(handle, *from, *to, image.data());
     for (const auto& [from, to] : memos) CheckDbfCode(WriteCopiedMemo(handle, *from, *to, image.data()));
     destination.AppendRecordImage(image.data());

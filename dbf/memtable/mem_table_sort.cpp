@@ -44,9 +44,9 @@ void TDsCustomMemTable::Resort() {
   if (!Active() || rows_.empty() || !sort_keys_) return;
   CheckBrowseMode();
   const TBookmark current = GetBookmark();
-  std::vector<const TMemFieldPlace*> places;
+  std::vector<const MemFieldPlace*> places;
   for (const TField* field : *sort_keys_) places.push_back(PlaceOf(*field));
-  TRowSorter(std::move(places), sort_case_insensitive_, sort_descending_).Sort(rows_);
+  RowSorter(std::move(places), sort_case_insensitive_, sort_descending_).Sort(rows_);
   RowsChanged();
   if (!current.empty()) InternalGotoBookmark(current.data());
   Resync(false);

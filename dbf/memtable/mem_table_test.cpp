@@ -188,7 +188,7 @@ TEST_F(MemTableTest, RowInterfaceReadsWithoutMovingAndFollowsTheFilter) {
   EXPECT_EQ(table_.FieldByName("KS").AsInteger(), 4);
   EXPECT_EQ(table_.CurrentRow(), 1);
 
-  TDataSetModel model(&table_);
+  DataSetModel model(&table_);
   EXPECT_EQ(model.rowCount(), 2);
   EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString("c"));
 }

@@ -5,12 +5,12 @@
 
 namespace zarn {
 
-std::size_t TMemoryRecord::SizeOf(const TMemRowShape& shape) {
+std::size_t TMemoryRecord::SizeOf(const MemRowShape& shape) {
   return sizeof(TMemoryRecord) + shape.blob_count * sizeof(std::string) + shape.variant_count * sizeof(Variant) +
          shape.data_size;
 }
 
-TMemoryRecord::Ptr TMemoryRecord::Create(TMemRowPool& pool, const TMemRowShape& shape, std::int32_t id) {
+TMemoryRecord::Ptr TMemoryRecord::Create(MemRowPool& pool, const MemRowShape& shape, std::int32_t id) {
   void* memory = pool.Allocate();
   auto* record = new (memory) TMemoryRecord(&pool, id, static_cast<std::uint16_t>(shape.blob_count),
                                             static_cast<std::uint16_t>(shape.variant_count));
@@ -23,7 +23,7 @@ TMemoryRecord::Ptr TMemoryRecord::Create(TMemRowPool& pool, const TMemRowShape& 
 void TMemoryRecord::Destroy(TMemoryRecord* record) {
   for (int i = 0; i < record->blob_count_; ++i) record->Blobs()[i].~basic_string();
   for (int i = 0; i < record->variant_count_; ++i) record->Variants()[i].~Variant();
-  TMemRowPool* pool = record->pool_;
+  MemRowPool* pool = record->pool_;
   record->~TMemoryRecord();
   pool->Release(record);
 }

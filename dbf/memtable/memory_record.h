@@ -23,11 +23,11 @@ class TMemoryRecord {
   using Ptr = std::unique_ptr<TMemoryRecord, Deleter>;
 
   // The bytes of a row of the shape: the size of the pool's rows.
-  static std::size_t SizeOf(const TMemRowShape& shape);
+  static std::size_t SizeOf(const MemRowShape& shape);
   // A row of the shape from `pool` (sized by SizeOf), with a zeroed data
   // block, empty blob texts and empty variants; it goes back to the pool
   // when destroyed.
-  static Ptr Create(TMemRowPool& pool, const TMemRowShape& shape, std::int32_t id);
+  static Ptr Create(MemRowPool& pool, const MemRowShape& shape, std::int32_t id);
 
   TMemoryRecord(const TMemoryRecord&) = delete;
   TMemoryRecord& operator=(const TMemoryRecord&) = delete;
@@ -45,14 +45,14 @@ class TMemoryRecord {
   Variant* VariantValues() { return Variants(); }
 
  private:
-  TMemoryRecord(TMemRowPool* pool, std::int32_t id, std::uint16_t blob_count, std::uint16_t variant_count)
+  TMemoryRecord(MemRowPool* pool, std::int32_t id, std::uint16_t blob_count, std::uint16_t variant_count)
       : pool_(pool), id_(id), blob_count_(blob_count), variant_count_(variant_count) {}
   static void Destroy(TMemoryRecord* record);
 
   std::string* Blobs() { return reinterpret_cast<std::string*>(this + 1); }
   Variant* Variants() { return reinterpret_cast<Variant*>(Blobs() + blob_count_); }
 
-  TMemRowPool* pool_;
+  MemRowPool* pool_;
   std::int32_t id_;
   std::uint16_t blob_count_;
   std::uint16_t variant_count_;
@@ -60,7 +60,7 @@ class TMemoryRecord {
 
 static_assert(sizeof(TMemoryRecord) % alignof(std::string) == 0);
 static_assert(sizeof(std::string) % alignof(Variant) == 0 && alignof(Variant) <= alignof(std::string));
-static_assert(alignof(TMemoryRecord) <= TMemRowPool::kRowAlignment &&
-              alignof(std::string) <= TMemRowPool::kRowAlignment);
+static_assert(alignof(TMemoryRecord) <= MemRowPool::kRowAlignment &&
+              alignof(std::string) <= MemRowPool::kRowAlignment);
 
 }  // namespace zarn

@@ -17,11 +17,11 @@ bool IsSupportedMemType(TFieldType type) {
 
 bool HasMemSlot(TFieldType type) { return IsSupportedMemType(type) && !IsBlobType(type); }
 
-void TMemRowLayout::Build(const std::vector<const TFieldDef*>& defs) {
+void MemRowLayout::Build(const std::vector<const TFieldDef*>& defs) {
   Clear();
   places_.reserve(defs.size());
   for (const TFieldDef* def : defs) {
-    TMemFieldPlace place;
+    MemFieldPlace place;
     place.type = def->DataType();
     place.size = def->Size();
     if (IsBlobType(place.type)) {

@@ -1,4 +1,4 @@
-// TMemRowLayout: where each field definition of a memory table keeps its
+// MemRowLayout: where each field definition of a memory table keeps its
 // value inside a row. The slotted types have a presence byte followed by
 // their fixed-width value in the row's data block; blob types keep a text
 // beside the data block, and ftVariant a variant value, indexed by their own
@@ -19,7 +19,7 @@ bool IsSupportedMemType(TFieldType type);
 // supported type except the blob types.
 bool HasMemSlot(TFieldType type);
 
-struct TMemFieldPlace {
+struct MemFieldPlace {
   TFieldType type = ftUnknown;
   int size = 0;
   int offset = -1;   // the presence byte in the data block; -1 without a slot
@@ -28,28 +28,28 @@ struct TMemFieldPlace {
 };
 
 // The counts that size a row and a record buffer.
-struct TMemRowShape {
+struct MemRowShape {
   int data_size = 0;
   int blob_count = 0;
   int variant_count = 0;
 };
 
-class TMemRowLayout {
+class MemRowLayout {
  public:
   // Lays out the flattened definitions in order: a running offset from 0
   // grows by 1 + the value width of each slotted type; blob and variant
   // fields are numbered in the same order.
   void Build(const std::vector<const TFieldDef*>& defs);
-  void Clear() { *this = TMemRowLayout(); }
+  void Clear() { *this = MemRowLayout(); }
 
-  const TMemRowShape& Shape() const { return shape_; }
+  const MemRowShape& Shape() const { return shape_; }
   int Count() const { return static_cast<int>(places_.size()); }
   // The place of the index-th flattened definition.
-  const TMemFieldPlace& At(int index) const { return places_.at(index); }
+  const MemFieldPlace& At(int index) const { return places_.at(index); }
 
  private:
-  std::vector<TMemFieldPlace> places_;
-  TMemRowShape shape_;
+  std::vector<MemFieldPlace> places_;
+  MemRowShape shape_;
 };
 
 }  // namespace zarn

@@ -22,10 +22,10 @@ constexpr bool kAdvisesHugePages = false;
 void AdviseHugePages(char*, std::size_t) {}
 #endif
 
-constexpr std::align_val_t kHugePageAlignment{TMemRowPool::kLargeBlockSize};
+constexpr std::align_val_t kHugePageAlignment{MemRowPool::kLargeBlockSize};
 
 bool TakesHugePages(std::size_t block_size) {
-  return kAdvisesHugePages && block_size >= TMemRowPool::kLargeBlockSize;
+  return kAdvisesHugePages && block_size >= MemRowPool::kLargeBlockSize;
 }
 
 char* NewBlock(std::size_t size) {
@@ -42,21 +42,21 @@ void DeleteBlock(char* block, std::size_t size) {
 
 }  // namespace
 
-TMemRowPool::~TMemRowPool() { Clear(); }
+MemRowPool::~MemRowPool() { Clear(); }
 
-void TMemRowPool::Reset(std::size_t row_size) {
+void MemRowPool::Reset(std::size_t row_size) {
   Clear();
   row_size_ = (std::max(row_size, sizeof(void*)) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
 }
 
-void TMemRowPool::Clear() {
+void MemRowPool::Clear() {
   for (const Block& block : blocks_) DeleteBlock(block.data, block.size);
   blocks_.clear();
   next_ = end_ = nullptr;
   released_ = nullptr;
 }
 
-void* TMemRowPool::Allocate() {
+void* MemRowPool::Allocate() {
   if (released_) {
     void* row = released_;
     released_ = *static_cast<void**>(row);
@@ -68,12 +68,12 @@ void* TMemRowPool::Allocate() {
   return row;
 }
 
-void TMemRowPool::Release(void* row) {
+void MemRowPool::Release(void* row) {
   *static_cast<void**>(row) = released_;
   released_ = row;
 }
 
-void TMemRowPool::AddBlock() {
+void MemRowPool::AddBlock() {
   const std::size_t last = blocks_.empty() ? 0 : blocks_.back().size;
   const std::size_t size = std::max(std::min(std::max(2 * last, kFirstBlockSize), kLargeBlockSize), row_size_);
   blocks_.reserve(blocks_.size() + 1);

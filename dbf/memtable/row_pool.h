@@ -1,4 +1,4 @@
-// TMemRowPool: the memory of the rows of one memory table. Every row of a
+// MemRowPool: the memory of the rows of one memory table. Every row of a
 // table has one shape and so one size, so rows are carved one after another
 // out of blocks that double with the table up to kLargeBlockSize, and the
 // room of a released row serves the next new one; the blocks go back when
@@ -16,7 +16,7 @@
 
 namespace zarn {
 
-class TMemRowPool {
+class MemRowPool {
  public:
   // The size of the large blocks: one huge page.
   static constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
@@ -25,10 +25,10 @@ class TMemRowPool {
   // Rows are sized to a multiple of this, and start on it.
   static constexpr std::size_t kRowAlignment = alignof(void*);
 
-  TMemRowPool() = default;
-  ~TMemRowPool();
-  TMemRowPool(const TMemRowPool&) = delete;
-  TMemRowPool& operator=(const TMemRowPool&) = delete;
+  MemRowPool() = default;
+  ~MemRowPool();
+  MemRowPool(const MemRowPool&) = delete;
+  MemRowPool& operator=(const MemRowPool&) = delete;
 
   // Gives the memory back and sets the row size for the rows to come. No row
   // of the pool may be alive.

@@ -16,12 +16,12 @@ namespace {
 TEST(MemRowPoolTest, RowsStayApartAndReleasedRoomIsReused) {
   constexpr std::size_t kRowSize = 166;  // rounded up to 168
   constexpr int kRows = 40000;           // about 6.5 MB: several large blocks
-  TMemRowPool pool;
+  MemRowPool pool;
   pool.Reset(kRowSize);
   std::vector<char*> rows;
   for (int i = 0; i < kRows; ++i) {
     auto* row = static_cast<char*>(pool.Allocate());
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(row) % TMemRowPool::kRowAlignment, 0u);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(row) % MemRowPool::kRowAlignment, 0u);
     std::memset(row, i % 251, kRowSize);
     rows.push_back(row);
   }

@@ -47,7 +47,7 @@ int64_t IntegerOf(TFieldType type, const char* value) {
 }
 
 // The Windows-1250 text of a text slot.
-QString TextOf(const TMemFieldPlace& place, const char* value) {
+QString TextOf(const MemFieldPlace& place, const char* value) {
   if (place.type == ftWideString) return FromWin1250(DecodeFieldValue(place.type, place.size, value).ToString());
   return FromWin1250(std::string_view(value, strnlen(value, FieldDataSize(place.type, place.size))));
 }
@@ -77,14 +77,14 @@ struct KeyColumn {
 
 // One QCollator per key field for a whole sort: opening a collator costs
 // far more than a comparison.
-QCollator CollatorFor(const TMemFieldPlace& place, bool case_insensitive) {
+QCollator CollatorFor(const MemFieldPlace& place, bool case_insensitive) {
   QCollator collator;  // the user's default locale
   collator.setCaseSensitivity(case_insensitive || place.type == ftGuid ? Qt::CaseInsensitive : Qt::CaseSensitive);
   return collator;
 }
 
 // The key field's values of `rows`, by their index in `rows`.
-KeyColumn MakeColumn(const TMemFieldPlace& place, const std::vector<const TMemoryRecord*>& rows,
+KeyColumn MakeColumn(const MemFieldPlace& place, const std::vector<const TMemoryRecord*>& rows,
                      const QCollator& collator) {
   KeyColumn column;
   column.kind = KindOf(place.type);
@@ -115,10 +115,10 @@ KeyColumn MakeColumn(const TMemFieldPlace& place, const std::vector<const TMemor
 // text (0 for a null, which sorts first), or nothing when the rows cannot be
 // told apart that way: the first key is no text, or prefixes are not
 // available. Prefixes read only the beginning of each text.
-std::vector<uint64_t> FirstKeyPrefixes(const TMemFieldPlace& place, const std::vector<TMemoryRecord::Ptr>& rows,
+std::vector<uint64_t> FirstKeyPrefixes(const MemFieldPlace& place, const std::vector<TMemoryRecord::Ptr>& rows,
                                        bool case_insensitive) {
   if (KindOf(place.type) != KeyKind::Text) return {};
-  const TCollationPrefix prefix(case_insensitive || place.type == ftGuid);
+  const CollationPrefix prefix(case_insensitive || place.type == ftGuid);
   if (!prefix.Available()) return {};
   std::vector<uint64_t> prefixes(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -132,7 +132,7 @@ std::vector<uint64_t> FirstKeyPrefixes(const TMemFieldPlace& place, const std::v
 
 }  // namespace
 
-TRowSorter::TRowSorter(std::vector<const TMemFieldPlace*> keys, bool case_insensitive, bool descending)
+RowSorter::RowSorter(std::vector<const MemFieldPlace*> keys, bool case_insensitive, bool descending)
     : keys_(std::move(keys)), case_insensitive_(case_insensitive), descending_(descending) {}
 
 // Rows are first ordered on the collation prefix of a text first key; each
@@ -140,7 +140,7 @@ TRowSorter::TRowSorter(std::vector<const TMemFieldPlace*> keys, bool case_insens
 // then ordered on all keys and the record ids, with the keys made for that
 // run only. A run's rows are near each other in the order, so its keys are
 // compared while they are in the cache.
-void TRowSorter::Sort(std::vector<TMemoryRecord::Ptr>& rows) const {
+void RowSorter::Sort(std::vector<TMemoryRecord::Ptr>& rows) const {
   const int sign = descending_ ? -1 : 1;
   std::vector<uint32_t> order(rows.size());
   std::iota(order.begin(), order.end(), 0u);
@@ -152,7 +152,7 @@ void TRowSorter::Sort(std::vector<TMemoryRecord::Ptr>& rows) const {
     });
 
   std::vector<QCollator> collators;
-  for (const TMemFieldPlace* key : keys_) collators.push_back(CollatorFor(*key, case_insensitive_));
+  for (const MemFieldPlace* key : keys_) collators.push_back(CollatorFor(*key, case_insensitive_));
   std::vector<const TMemoryRecord*> run_rows;
   std::vector<uint32_t> run_order;
   for (size_t begin = 0, end; begin < order.size(); begin = end) {

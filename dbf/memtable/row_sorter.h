@@ -1,4 +1,4 @@
-// TRowSorter: orders the rows of a memory table on key fields. When the
+// RowSorter: orders the rows of a memory table on key fields. When the
 // first key is a text, the rows are first ordered on a number made of the
 // first bytes of its collation key; only rows with equal numbers go on to
 // the full comparison. For that the keys are computed once per row into
@@ -19,18 +19,18 @@
 
 namespace zarn {
 
-class TRowSorter {
+class RowSorter {
  public:
   // `keys` are the places of the key fields, all with a slot in the data
   // block. Texts compare case-insensitively with `case_insensitive`
   // (ftGuid always does).
-  TRowSorter(std::vector<const TMemFieldPlace*> keys, bool case_insensitive, bool descending);
+  RowSorter(std::vector<const MemFieldPlace*> keys, bool case_insensitive, bool descending);
 
   // Reorders `rows` in place; only the references move.
   void Sort(std::vector<TMemoryRecord::Ptr>& rows) const;
 
  private:
-  std::vector<const TMemFieldPlace*> keys_;
+  std::vector<const MemFieldPlace*> keys_;
   bool case_insensitive_;
   bool descending_;
 };

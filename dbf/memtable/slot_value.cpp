@@ -5,7 +5,7 @@
 
 namespace zarn {
 
-bool PlaceHasValue(const TMemFieldPlace& place, const char* data, const std::string* blobs,
+bool PlaceHasValue(const MemFieldPlace& place, const char* data, const std::string* blobs,
                    const Variant* variants) {
   if (place.blob >= 0) return !blobs[place.blob].empty();
   if (place.offset < 0) return false;
@@ -19,7 +19,7 @@ bool PlaceHasValue(const TMemFieldPlace& place, const char* data, const std::str
   }
 }
 
-bool ReadPlace(const TMemFieldPlace& place, const char* data, const std::string* blobs, const Variant* variants,
+bool ReadPlace(const MemFieldPlace& place, const char* data, const std::string* blobs, const Variant* variants,
                Variant* value) {
   if (!PlaceHasValue(place, data, blobs, variants)) return false;
   if (place.blob >= 0) {
@@ -36,7 +36,7 @@ bool ReadPlace(const TMemFieldPlace& place, const char* data, const std::string*
   return true;
 }
 
-void WritePlace(const TMemFieldPlace& place, const Variant& value, char* data, Variant* variants) {
+void WritePlace(const MemFieldPlace& place, const Variant& value, char* data, Variant* variants) {
   char* slot = data + place.offset;
   slot[0] = value.IsClear() ? 0 : 1;
   if (place.type == ftVariant) variants[place.variant] = value.IsClear() ? Variant() : value;

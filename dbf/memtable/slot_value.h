@@ -14,15 +14,15 @@ namespace zarn {
 // text types (ftString, ftFixedChar, ftWideString, ftGuid), the text is not
 // empty (an empty text reads as null). Blob places hold a value when their
 // text is not empty.
-bool PlaceHasValue(const TMemFieldPlace& place, const char* data, const std::string* blobs,
+bool PlaceHasValue(const MemFieldPlace& place, const char* data, const std::string* blobs,
                    const Variant* variants);
 
 // Reads the value at the place into *value and returns true, or returns
 // false for null (and for a type without storage).
-bool ReadPlace(const TMemFieldPlace& place, const char* data, const std::string* blobs, const Variant* variants,
+bool ReadPlace(const MemFieldPlace& place, const char* data, const std::string* blobs, const Variant* variants,
                Variant* value);
 
 // Stores `value` (already converted to the field's type; clear for null).
-void WritePlace(const TMemFieldPlace& place, const Variant& value, char* data, Variant* variants);
+void WritePlace(const MemFieldPlace& place, const Variant& value, char* data, Variant* variants);
 
 }  // namespace zarn

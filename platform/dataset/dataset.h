@@ -4,7 +4,7 @@
 // calculation buffer, and turns navigation and editing into calls of the
 // protected hooks that each dataset implements over its own storage. Grids do
 // not page through the cursor: a dataset shown in a grid also answers the
-// row interface (RowCount, RowValue) and TDataSetModel reads that.
+// row interface (RowCount, RowValue) and DataSetModel reads that.
 #pragma once
 
 #include <cstdint>

@@ -13,34 +13,34 @@ bool IsReadable(const TDataSet* dataset) {
 
 }  // namespace
 
-TDataSetModel::TDataSetModel(TDataSet* dataset, QObject* parent) : QAbstractTableModel(parent), link_(*this) {
+DataSetModel::DataSetModel(TDataSet* dataset, QObject* parent) : QAbstractTableModel(parent), link_(*this) {
   SetDataSet(dataset);
 }
 
-TDataSetModel::~TDataSetModel() = default;
+DataSetModel::~DataSetModel() = default;
 
-void TDataSetModel::SetDataSet(TDataSet* dataset) {
+void DataSetModel::SetDataSet(TDataSet* dataset) {
   link_.SetDataSet(dataset);
   Rebuild();
 }
 
-TField* TDataSetModel::FieldAt(int column) const {
+TField* DataSetModel::FieldAt(int column) const {
   return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[column] : nullptr;
 }
 
-int TDataSetModel::ColumnOf(const TField* field) const {
+int DataSetModel::ColumnOf(const TField* field) const {
   for (size_t i = 0; i < columns_.size(); ++i)
     if (columns_[i] == field) return static_cast<int>(i);
   return -1;
 }
 
-void TDataSetModel::SelectRow(int row) {
+void DataSetModel::SelectRow(int row) {
   TDataSet* dataset = DataSet();
   if (!IsReadable(dataset) || row < 0 || row >= row_count_ || row == dataset->CurrentRow()) return;
   dataset->GotoRow(row);
 }
 
-void TDataSetModel::Rebuild() {
+void DataSetModel::Rebuild() {
   beginResetModel();
   columns_.clear();
   row_count_ = 0;
@@ -56,12 +56,12 @@ void TDataSetModel::Rebuild() {
   endResetModel();
 }
 
-void TDataSetModel::CurrentRowValuesChanged() {
+void DataSetModel::CurrentRowValuesChanged() {
   if (current_row_ >= 0 && current_row_ < row_count_ && !columns_.empty())
     emit dataChanged(index(current_row_, 0), index(current_row_, columnCount() - 1));
 }
 
-void TDataSetModel::OnDataEvent(TDataEvent event, TField* field) {
+void DataSetModel::OnDataEvent(TDataEvent event, TField* field) {
   (void)field;
   TDataSet* dataset = DataSet();
   if (!IsReadable(dataset)) {
@@ -99,13 +99,13 @@ void TDataSetModel::OnDataEvent(TDataEvent event, TField* field) {
   }
 }
 
-int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : row_count_; }
+int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : row_count_; }
 
-int TDataSetModel::columnCount(const QModelIndex& parent) const {
+int DataSetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
   TField* field = FieldAt(index.column());
   if (!field || index.row() < 0 || index.row() >= row_count_) return {};
   if (role == Qt::TextAlignmentRole)
@@ -118,7 +118,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   return FromWin1250(field->TextOf(value, role == Qt::DisplayRole));
 }
 
-QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
     if (TField* field = FieldAt(section)) return FromWin1250(field->DisplayLabel());
   // Grids keep a narrow record indicator at the left instead of row numbers.
@@ -126,7 +126,7 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void TDataSetModel::sort(int column, Qt::SortOrder order) {
+void DataSetModel::sort(int column, Qt::SortOrder order) {
   if (TField* field = FieldAt(column)) DataSet()->SortRows(*field, order == Qt::DescendingOrder);
 }
 

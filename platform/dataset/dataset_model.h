@@ -1,4 +1,4 @@
-// TDataSetModel: a Qt table model over a dataset's row interface, for grids.
+// DataSetModel: a Qt table model over a dataset's row interface, for grids.
 // Columns are the dataset's visible fields in field order, titled by their
 // DisplayLabel; cells are the fields' display texts of the rows' values.
 // Sorting asks the dataset to reorder its rows (no proxy model), and the
@@ -15,12 +15,12 @@ namespace zarn {
 
 class TField;
 
-class TDataSetModel : public QAbstractTableModel {
+class DataSetModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit TDataSetModel(TDataSet* dataset = nullptr, QObject* parent = nullptr);
-  ~TDataSetModel() override;
+  explicit DataSetModel(TDataSet* dataset = nullptr, QObject* parent = nullptr);
+  ~DataSetModel() override;
 
   void SetDataSet(TDataSet* dataset);
   TDataSet* DataSet() const { return link_.DataSet(); }
@@ -45,11 +45,11 @@ class TDataSetModel : public QAbstractTableModel {
  private:
   class Link : public TDataLink {
    public:
-    explicit Link(TDataSetModel& model) : model_(model) {}
+    explicit Link(DataSetModel& model) : model_(model) {}
     void DataEvent(TDataEvent event, TField* field) override { model_.OnDataEvent(event, field); }
 
    private:
-    TDataSetModel& model_;
+    DataSetModel& model_;
   };
 
   void OnDataEvent(TDataEvent event, TField* field);

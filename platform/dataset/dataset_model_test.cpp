@@ -14,7 +14,7 @@ namespace {
 
 using testing::VectorDataSet;
 
-QString Cell(const TDataSetModel& model, int row, int column, int role = Qt::DisplayRole) {
+QString Cell(const DataSetModel& model, int row, int column, int role = Qt::DisplayRole) {
   return model.data(model.index(row, column), role).toString();
 }
 
@@ -37,7 +37,7 @@ class DataSetModelTest : public ::testing::Test {
 TEST_F(DataSetModelTest, ShowsVisibleFieldsWithTitlesAndDisplayTexts) {
   ds.FieldByName("SUMA").SetDisplayFormat("#,##0.00");
   ds.FieldByName("ZAPLACENA").SetDisplayLabel(Utf8ToWin1250("Zaplaceno dne"));
-  TDataSetModel model(&ds);
+  DataSetModel model(&ds);
   EXPECT_EQ(model.rowCount(), 3);
   EXPECT_EQ(model.columnCount(), 3);
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "ZADATEL");
@@ -57,9 +57,9 @@ TEST_F(DataSetModelTest, ShowsVisibleFieldsWithTitlesAndDisplayTexts) {
 }
 
 TEST_F(DataSetModelTest, SelectionAndCursorFollowEachOther) {
-  TDataSetModel model(&ds);
+  DataSetModel model(&ds);
   std::vector<int> announced;
-  QObject::connect(&model, &TDataSetModel::currentRowChanged, [&announced](int row) { announced.push_back(row); });
+  QObject::connect(&model, &DataSetModel::currentRowChanged, [&announced](int row) { announced.push_back(row); });
   model.SelectRow(2);
   EXPECT_EQ(ds.FieldByName("ZADATEL").AsString(), "0789");
   ds.Prior();
@@ -68,7 +68,7 @@ TEST_F(DataSetModelTest, SelectionAndCursorFollowEachOther) {
 }
 
 TEST_F(DataSetModelTest, FollowsPostsSortingAndClosing) {
-  TDataSetModel model(&ds);
+  DataSetModel model(&ds);
   ds.Append();
   ds.FieldByName("ZADATEL").SetAsString("0999");
   ds.FieldByName("SUMA").SetAsFloat(5);
@@ -103,7 +103,7 @@ TEST(DataSetModelLargeTest, LargeDatasetOpensWithoutReadingItsRows) {
   for (int i = 0; i < 200000; ++i) ds.AddRow({i, "Řádek"});
   ds.Open();
   const int fetched_by_open = ds.fetches;
-  TDataSetModel model(&ds);
+  DataSetModel model(&ds);
   EXPECT_EQ(model.rowCount(), 200000);
   EXPECT_EQ(Cell(model, 199999, 0), "199999");
   EXPECT_EQ(ds.fetches, fetched_by_open);  // cells come from the rows, not the cursor
@@ -117,7 +117,7 @@ TEST(DataSetModelLifetimeTest, ModelEmptiesWhenTheDatasetGoesAway) {
   ds->FieldDefs().Add("A", ftInteger);
   ds->AddRow({1});
   ds->Open();
-  TDataSetModel model(ds.get());
+  DataSetModel model(ds.get());
   EXPECT_EQ(model.rowCount(), 1);
   ds.reset();
   EXPECT_EQ(model.DataSet(), nullptr);

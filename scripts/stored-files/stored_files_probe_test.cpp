@@ -20,9 +20,17 @@
 #include "dbf/memtable/mem_table.h"
 #include "platform/format_settings.h"
 #include "platform/widgets/test_application.h"
-#include "services/connection.h"
 #if __has_include("services/script_runner.h")
 #include "services/script_runner.h"
+#endif
+#if __has_include("services/server_connection.h")
+#include "services/server_connection.h"
+#else  // before the services lost their T prefix
+#include "services/connection.h"
+namespace zarn {
+using ServerConnection = TServerConnection;
+using ScriptRunner = TScriptRunner;
+}  // namespace zarn
 #endif
 
 #if __has_include("register/zarhla.h")  // before the rename
@@ -104,8 +112,8 @@ inline void SaveSql(const TDataSet& buffer, const std::string& identifier, std::
   sql.push_back("COMMIT;");
 }
 inline void LogRefused(const std::vector<std::string>& script) {
-  TServerConnection connection;
-  TScriptRunner runner(connection);
+  ServerConnection connection;
+  ScriptRunner runner(connection);
   runner.Lines() = script;
   ScriptError(runner, 2, EServerError(1064, "You have an error"), connection, nullptr, [] {});
 }
@@ -166,7 +174,7 @@ TEST(StoredFilesProbe, WritesTheStoredFiles) {
     list.FieldDefs().Add("zadatel", ftString, 10);
     list.Open();
     QTableView grid;
-    TServerConnection none;
+    ServerConnection none;
     Export window(list, grid, none);
     window.show();
     window.move(40, 50);

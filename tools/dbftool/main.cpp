@@ -135,8 +135,8 @@ CP_TYPE TableCodePage(const std::string& path, const Arguments& args) {
   return choice.code_page;
 }
 
-TDbfOpenOptions OpenOptions(const std::string& path, const Arguments& args) {
-  TDbfOpenOptions options;
+DbfOpenOptions OpenOptions(const std::string& path, const Arguments& args) {
+  DbfOpenOptions options;
   options.code_page = TableCodePage(path, args);
   return options;
 }
@@ -222,7 +222,7 @@ int Cat(const Arguments& args) {
   if (args.words.size() != 1) throw UsageError{"cat potřebuje právě jeden soubor"};
   if (args.Has("--sort")) return SortedCat(args);
   if (args.Has("--desc")) throw UsageError{"--desc patří k --sort"};
-  TDbfOpenOptions options = OpenOptions(args.words[0], args);
+  DbfOpenOptions options = OpenOptions(args.words[0], args);
   options.show_deleted = args.Has("--deleted");
   TDbfHandlePtr h;
   int code = OpenTable(args.words[0], true, false, &options, &h);
@@ -257,7 +257,7 @@ int Cat(const Arguments& args) {
 
 int Eval(const Arguments& args) {
   if (args.words.size() != 2) throw UsageError{"eval potřebuje soubor a výraz"};
-  const TDbfOpenOptions options = OpenOptions(args.words[0], args);
+  const DbfOpenOptions options = OpenOptions(args.words[0], args);
   TDbfHandlePtr h;
   int code = OpenTable(args.words[0], true, false, &options, &h);
   if (code != kDbfOk) return EngineError(code);
@@ -280,7 +280,7 @@ bool IsCreatableType(TFieldType type) {
 
 int Create(const Arguments& args) {
   if (args.words.size() < 2) throw UsageError{"create potřebuje soubor a aspoň jedno pole"};
-  TDbfOpenOptions options;
+  DbfOpenOptions options;
   options.code_page = CodePageOption(args).value_or(ascii_ANSI);
   options.create = true;
   if (args.Has("--level")) {
@@ -329,7 +329,7 @@ int Create(const Arguments& args) {
 
 int Append(const Arguments& args) {
   if (args.words.size() != 1) throw UsageError{"append potřebuje právě jeden soubor"};
-  const TDbfOpenOptions options = OpenOptions(args.words[0], args);
+  const DbfOpenOptions options = OpenOptions(args.words[0], args);
   TDbfHandlePtr h;
   int code = OpenTable(args.words[0], false, false, &options, &h);
   if (code != kDbfOk) return EngineError(code);

@@ -1,4 +1,4 @@
-// TServerConnection is the programs' one session with the central database
+// ServerConnection is the programs' one session with the central database
 // server: the address it connects to, the connected state, and the statements
 // sent over it. Every failure is raised as EServerError with the server's (or
 // the client library's) message; a session that the server dropped is closed
@@ -31,17 +31,17 @@ class EServerError : public EDatabaseError {
 };
 
 // One database server: a node of a cluster, or the only server.
-struct TServerAddress {
+struct ServerAddress {
   std::string HostName;
   int Port = 3306;
-  bool operator==(const TServerAddress&) const = default;
+  bool operator==(const ServerAddress&) const = default;
 };
 
 // The further nodes of a cluster as [LogON] DalsiIP writes them: "host:port"
 // items separated by commas, blanks around an item ignored, empty items
 // skipped. Raises EConvertError, with the item, for one that names no host or
 // no valid port.
-std::vector<TServerAddress> ServerAddressesFromText(std::string_view text);
+std::vector<ServerAddress> ServerAddressesFromText(std::string_view text);
 
 // Where and how to connect. A change takes effect at the next Connect().
 //
@@ -60,12 +60,12 @@ std::vector<TServerAddress> ServerAddressesFromText(std::string_view text);
 // again after a silent ping).
 // The connect timeout bounds the TCP connect and the wait for the server's
 // greeting, once for each node that is tried.
-struct TConnectionSettings {
+struct ConnectionSettings {
   std::string HostName = "localhost";
   int Port = 3306;
   // Further nodes of a cluster that holds the same database, tried in this
   // order after HostName:Port.
-  std::vector<TServerAddress> FurtherNodes;
+  std::vector<ServerAddress> FurtherNodes;
   // A certificate authority file (PEM): when set, the session is encrypted
   // and the server must present a certificate that this authority signed for
   // the host name connected to; otherwise the link is as the server offers.
@@ -114,15 +114,15 @@ bool IsConnectionFailure(const EServerError& error);
 // EConvertError for anything that is not a whole number from 0 to 65535.
 int PortFromText(std::string_view text);
 
-class TServerConnection {
+class ServerConnection {
  public:
-  TServerConnection() = default;
-  ~TServerConnection();
-  TServerConnection(const TServerConnection&) = delete;
-  TServerConnection& operator=(const TServerConnection&) = delete;
+  ServerConnection() = default;
+  ~ServerConnection();
+  ServerConnection(const ServerConnection&) = delete;
+  ServerConnection& operator=(const ServerConnection&) = delete;
 
-  TConnectionSettings& Settings() { return settings_; }
-  const TConnectionSettings& Settings() const { return settings_; }
+  ConnectionSettings& Settings() { return settings_; }
+  const ConnectionSettings& Settings() const { return settings_; }
 
   // Opens the session with the current settings: text in Windows-1250,
   // AutoCommit on, the settings' connect, read and write timeouts, TLS when
@@ -141,7 +141,7 @@ class TServerConnection {
   bool Connected() const { return handle_ != nullptr; }
 
   // The node of the open session, or of the last one.
-  TServerAddress CurrentNode() const;
+  ServerAddress CurrentNode() const;
   // How many sessions were opened on a node other than the previous
   // session's (on a node other than HostName:Port for the first session).
   unsigned long NodeChanges() const { return node_changes_; }
@@ -182,9 +182,9 @@ class TServerConnection {
 
  private:
   // Every node of the settings, HostName:Port first.
-  std::vector<TServerAddress> Nodes() const;
+  std::vector<ServerAddress> Nodes() const;
   // Opens a session with `node`; on failure raises and leaves handle_ null.
-  void Open(const TServerAddress& node);
+  void Open(const ServerAddress& node);
   // Tries `count` nodes from the node at `first` round the list.
   void ConnectFrom(size_t first, size_t count);
   // Closes a session that broke or whose node stopped serving; the next
@@ -195,7 +195,7 @@ class TServerConnection {
   [[noreturn]] void RaiseLastError();
   void RequireConnected() const;
 
-  TConnectionSettings settings_;
+  ConnectionSettings settings_;
   MYSQL* handle_ = nullptr;
   size_t node_ = 0;          // index in Nodes() of the current or last session
   bool start_after_node_ = false;  // the last session was lost
@@ -209,6 +209,6 @@ class TServerConnection {
 // ping waited out the read timeout without a word (a silent link) is closed
 // and the failure raised at once: a new connect over the same link would
 // wait out the connect timeout as well. The next call connects anew.
-void EnsureConnected(TServerConnection& connection);
+void EnsureConnected(ServerConnection& connection);
 
 }  // namespace zarn

@@ -1,4 +1,4 @@
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(PortFromText, ReadsWholeDecimalPortsOnly) {
 }
 
 TEST(ServerAddressesFromText, ReadsHostPortItemsInOrder) {
-  using Nodes = std::vector<TServerAddress>;
+  using Nodes = std::vector<ServerAddress>;
   EXPECT_EQ(ServerAddressesFromText(""), Nodes{});
   EXPECT_EQ(ServerAddressesFromText("10.0.0.2:3306"), (Nodes{{"10.0.0.2", 3306}}));
   EXPECT_EQ(ServerAddressesFromText(" db2.tarvol.cz:3307 ,, 10.0.0.3:3306, "),
@@ -35,8 +35,8 @@ TEST(ServerAddressesFromText, ReadsHostPortItemsInOrder) {
   }
 }
 
-TEST(TServerConnection, StatementsWithoutSessionRaiseAClearError) {
-  TServerConnection connection;
+TEST(ServerConnection, StatementsWithoutSessionRaiseAClearError) {
+  ServerConnection connection;
   EXPECT_FALSE(connection.Connected());
   EXPECT_THROW(connection.Execute("select 1"), EServerError);
   EXPECT_THROW(connection.Query("select 1"), EServerError);

@@ -1,4 +1,4 @@
-#include "services/connection.h"
+#include "services/server_connection.h"
 
 #include <errmsg.h>
 #include <mysqld_error.h>
@@ -100,7 +100,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 // The message of a refused connect; with TLS asked for, a handshake that
 // failed is most likely a certificate that did not verify.
-EServerError ConnectError(MYSQL* handle, const TServerAddress& node, const std::string& ca_file) {
+EServerError ConnectError(MYSQL* handle, const ServerAddress& node, const std::string& ca_file) {
   const unsigned code = mysql_errno(handle);
   if (code != CR_SSL_CONNECTION_ERROR || ca_file.empty()) return EServerError(code, mysql_error(handle));
   return EServerError(code, Utf8ToWin1250("Server ") + node.HostName + ":" + std::to_string(node.Port) +
@@ -111,8 +111,8 @@ EServerError ConnectError(MYSQL* handle, const TServerAddress& node, const std::
 
 }  // namespace
 
-std::vector<TServerAddress> ServerAddressesFromText(std::string_view text) {
-  std::vector<TServerAddress> nodes;
+std::vector<ServerAddress> ServerAddressesFromText(std::string_view text) {
+  std::vector<ServerAddress> nodes;
   while (!text.empty()) {
     const size_t comma = text.find(',');
     const std::string_view item = TrimBlanks(text.substr(0, comma));
@@ -146,32 +146,32 @@ int PortFromText(std::string_view text) {
   return port;
 }
 
-TServerConnection::~TServerConnection() { Disconnect(); }
+ServerConnection::~ServerConnection() { Disconnect(); }
 
-std::vector<TServerAddress> TServerConnection::Nodes() const {
-  std::vector<TServerAddress> nodes{{settings_.HostName, settings_.Port}};
+std::vector<ServerAddress> ServerConnection::Nodes() const {
+  std::vector<ServerAddress> nodes{{settings_.HostName, settings_.Port}};
   nodes.insert(nodes.end(), settings_.FurtherNodes.begin(), settings_.FurtherNodes.end());
   return nodes;
 }
 
-TServerAddress TServerConnection::CurrentNode() const {
-  const std::vector<TServerAddress> nodes = Nodes();
+ServerAddress ServerConnection::CurrentNode() const {
+  const std::vector<ServerAddress> nodes = Nodes();
   return nodes[node_ % nodes.size()];
 }
 
-void TServerConnection::Connect() {
+void ServerConnection::Connect() {
   if (Connected()) return;
   const size_t count = settings_.FurtherNodes.size() + 1;
   ConnectFrom(start_after_node_ ? (node_ + 1) % count : 0, count);
 }
 
-void TServerConnection::ConnectFirstNode() {
+void ServerConnection::ConnectFirstNode() {
   if (Connected()) return;
   ConnectFrom(0, 1);
 }
 
-void TServerConnection::ConnectFrom(size_t first, size_t count) {
-  const std::vector<TServerAddress> nodes = Nodes();
+void ServerConnection::ConnectFrom(size_t first, size_t count) {
+  const std::vector<ServerAddress> nodes = Nodes();
   std::optional<EServerError> first_error;
   for (size_t i = 0; i < count; ++i) {
     const size_t index = (first + i) % nodes.size();
@@ -189,7 +189,7 @@ void TServerConnection::ConnectFrom(size_t first, size_t count) {
   throw *first_error;
 }
 
-void TServerConnection::Open(const TServerAddress& node) {
+void ServerConnection::Open(const ServerAddress& node) {
   MYSQL* handle = mysql_init(nullptr);
   if (handle == nullptr) throw EServerError(CR_OUT_OF_MEMORY, Utf8ToWin1250("Nedostatek paměti pro spojení se serverem."));
   mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "cp1250");
@@ -206,7 +206,7 @@ void TServerConnection::Open(const TServerAddress& node) {
     mysql_optionsv(handle, MYSQL_OPT_SSL_ENFORCE, &on);
     mysql_optionsv(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
   }
-  const TConnectionSettings& s = settings_;
+  const ConnectionSettings& s = settings_;
   if (mysql_real_connect(handle, node.HostName.c_str(), s.User.c_str(), s.Password.c_str(), s.Database.c_str(),
                          static_cast<unsigned>(node.Port), nullptr, 0) == nullptr ||
       mysql_autocommit(handle, 1) != 0) {
@@ -217,24 +217,24 @@ void TServerConnection::Open(const TServerAddress& node) {
   handle_ = handle;
 }
 
-void TServerConnection::Disconnect() {
+void ServerConnection::Disconnect() {
   DropSession();
   start_after_node_ = false;
 }
 
-void TServerConnection::DropSession() {
+void ServerConnection::DropSession() {
   if (handle_ == nullptr) return;
   mysql_close(handle_);
   handle_ = nullptr;
   start_after_node_ = true;
 }
 
-void TServerConnection::RunConnectionSetup() {
+void ServerConnection::RunConnectionSetup() {
   Execute("set @@session.sql_mode=\"\"");
   Execute("SET names cp1250;");
 }
 
-uint64_t TServerConnection::Execute(std::string_view sql) {
+uint64_t ServerConnection::Execute(std::string_view sql) {
   Send(sql);
   if (mysql_field_count(handle_) != 0) {
     ResultHandle rows(mysql_store_result(handle_));
@@ -247,14 +247,14 @@ uint64_t TServerConnection::Execute(std::string_view sql) {
 // Reads the rows as the server streams them rather than storing the raw
 // result first: the decoded copy is the only one held, and the rows are
 // decoded while the next ones arrive.
-QueryResult TServerConnection::Query(std::string_view sql) {
+QueryResult ServerConnection::Query(std::string_view sql) {
   ResultHandle rows = StartStream(sql);
   QueryResult result(rows.get());
   CheckStreamEnd();
   return result;
 }
 
-ResultHandle TServerConnection::StartStream(std::string_view sql) {
+ResultHandle ServerConnection::StartStream(std::string_view sql) {
   Send(sql);
   ResultHandle rows(mysql_use_result(handle_));
   if (!rows) {
@@ -264,19 +264,19 @@ ResultHandle TServerConnection::StartStream(std::string_view sql) {
   return rows;
 }
 
-void TServerConnection::CheckStreamEnd() {
+void ServerConnection::CheckStreamEnd() {
   RequireConnected();
   if (mysql_errno(handle_) != 0) RaiseLastError();
 }
 
-bool TServerConnection::Ping() {
+bool ServerConnection::Ping() {
   if (!Connected()) return false;
   if (mysql_ping(handle_) == 0) return true;
   DropSession();
   return false;
 }
 
-void EnsureConnected(TServerConnection& connection) {
+void EnsureConnected(ServerConnection& connection) {
   if (connection.Connected()) {
     const auto asked = std::chrono::steady_clock::now();
     if (connection.Ping()) return;
@@ -296,7 +296,7 @@ void EnsureConnected(TServerConnection& connection) {
   }
 }
 
-unsigned long TServerConnection::ServerThreadId() const {
+unsigned long ServerConnection::ServerThreadId() const {
   RequireConnected();
   return mysql_thread_id(handle_);
 }
@@ -306,7 +306,7 @@ unsigned long TServerConnection::ServerThreadId() const {
 // session, until each node has had it once. Within a transaction the
 // statements before it would be missing there; the session is closed (its
 // node rolls the transaction back) and the error raised.
-void TServerConnection::Send(std::string_view sql) {
+void ServerConnection::Send(std::string_view sql) {
   RequireConnected();
   for (size_t moves = 0; mysql_real_query(handle_, sql.data(), sql.size()) != 0; ++moves) {
     if (mysql_errno(handle_) != kNodeOutOfService || InTransaction() || moves == settings_.FurtherNodes.size())
@@ -318,7 +318,7 @@ void TServerConnection::Send(std::string_view sql) {
 }
 
 // The server's status as of the last statement it finished.
-bool TServerConnection::InTransaction() const {
+bool ServerConnection::InTransaction() const {
   unsigned int status = 0;
   mariadb_get_infov(handle_, MARIADB_CONNECTION_SERVER_STATUS, &status);
   return (status & SERVER_STATUS_IN_TRANS) != 0;
@@ -327,13 +327,13 @@ bool TServerConnection::InTransaction() const {
 // Raises the session's last error; a lost session, or one whose node is out
 // of service, is closed first, so the caller sees a disconnected link and the
 // next connect goes to another node.
-void TServerConnection::RaiseLastError() {
+void ServerConnection::RaiseLastError() {
   const EServerError error(mysql_errno(handle_), mysql_error(handle_));
   if (IsSessionGone(error.Code()) || error.Code() == kNodeOutOfService) DropSession();
   throw error;
 }
 
-void TServerConnection::RequireConnected() const {
+void ServerConnection::RequireConnected() const {
   if (!Connected()) throw EServerError(CR_SERVER_GONE_ERROR, Utf8ToWin1250("Spojení se serverem není otevřeno."));
 }
 
