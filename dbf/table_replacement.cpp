@@ -24,6 +24,21 @@ void removeWithMemo(const fs::path& table) {
   for (const std::string& memo : MemoFileNames(table.string())) fs::remove(memo, ignored);
 }
 
+// A swap marker is a new file, so its write goes through a temporary of a
+// name of its own ("<marker>.~tmpXXXXXX"), which a kill leaves behind. Only a
+// replacement writes markers, and it holds the folder's lock, so whatever is
+// found under such a name belongs to no running write.
+void removeMarkerLeftovers(const fs::path& table) {
+  const std::string prefix = fs::path(SwapMarkerName(table.string())).filename().string() + ".~tmp";
+  const fs::path folder = table.parent_path().empty() ? fs::path(".") : table.parent_path();
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+    std::error_code ignored;
+    fs::remove(entry.path(), ignored);
+  }
+}
+
 }  // namespace
 
 FolderWriteLock::FolderWriteLock(const std::string& folder) {
@@ -59,6 +74,7 @@ TableReplacement::TableReplacement(std::string table_file, const std::string& bu
   if (code == kDbfTableBusy) throw ETableBusy(DbfErrorMessage(code));
   if (code != kDbfOk) throw ETableNotWritten(notWrittenMessage(table_file_));
   removeWithMemo(unfinished_);
+  removeMarkerLeftovers(table_file_);
 }
 
 void TableReplacement::holdIfPresent() {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "dbf/table_swap.h"
 #include "dbf/testing/temp_dir.h"
 
 namespace zarn {
@@ -38,18 +39,23 @@ TEST(TableReplacement, CopiesAreMadeNewNeverThroughAPlantedLink) {
   EXPECT_EQ(ReadFile(dir.File("~t.dbt")), "memo bytes");
 }
 
-// What a killed run left (an unfinished copy with its memo file) is gone
-// once the replacement has begun; a second writer in the folder is turned
-// away with the message it was given, and the table stays as it was.
+// What a killed run left (an unfinished copy with its memo file, a swap
+// marker that was being written) is gone once the replacement has begun;
+// another table's marker stays. A second writer in the folder is turned away
+// with the message it was given, and the table stays as it was.
 TEST(TableReplacement, ClearsLeftoversAndTurnsASecondWriterAway) {
   TempDir dir;
   const std::string table = dir.File("t.dbf");
   WriteFile(table, "old");
   WriteFile(dir.File("~t.dbf"), "left");
   WriteFile(dir.File("~t.dbt"), "left");
+  WriteFile(SwapMarkerName(table) + ".~tmpAb12Cd", "half a marker");
+  WriteFile(SwapMarkerName(dir.File("u.dbf")) + ".~tmpAb12Cd", "another table's");
   TableReplacement replacement(table);
   EXPECT_FALSE(fs::exists(dir.File("~t.dbf")));
   EXPECT_FALSE(fs::exists(dir.File("~t.dbt")));
+  EXPECT_FALSE(fs::exists(SwapMarkerName(table) + ".~tmpAb12Cd"));
+  EXPECT_TRUE(fs::exists(SwapMarkerName(dir.File("u.dbf")) + ".~tmpAb12Cd"));
   try {
     TableReplacement second(table, "busy");
     ADD_FAILURE() << "the folder was taken twice";
