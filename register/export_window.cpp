@@ -81,6 +81,9 @@ ExportWindow::ExportWindow(TDataSet& list, const QTableView& grid, ServerConnect
   listedShownRadio = new QRadioButton(T("vybrané věty, vybrané položky"), choices);
   listedAllRadio = new QRadioButton(T("vybrané věty, všechny položky"), choices);
   allAllRadio = new QRadioButton(T("všechny věty, všechny položky"), choices);
+  listedShownRadio->setObjectName(QStringLiteral("listedShownRadio"));
+  listedAllRadio->setObjectName(QStringLiteral("listedAllRadio"));
+  allAllRadio->setObjectName(QStringLiteral("allAllRadio"));
   listedShownRadio->setChecked(true);
   auto* choices_layout = new QVBoxLayout(choices);
   for (QRadioButton* radio : {listedShownRadio, listedAllRadio, allAllRadio}) choices_layout->addWidget(radio);
@@ -105,9 +108,11 @@ ExportWindow::ExportWindow(TDataSet& list, const QTableView& grid, ServerConnect
   folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   progressBar = new QProgressBar(this);
+  progressBar->setObjectName(QStringLiteral("progressBar"));
   progressBar->setTextVisible(false);
   progressBar->setValue(0);
   progressLabel = new QLabel(this);
+  progressLabel->setObjectName(QStringLiteral("progressLabel"));
 
   okButton = new QPushButton(T("OK"), this);
   okButton->setObjectName(QStringLiteral("okButton"));

@@ -69,6 +69,14 @@ class ExportWindow : public QDialog {
   const std::filesystem::path& programFolder() const { return program_folder_; }
   ExportChoice choice() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void showProgress(int64_t written, int64_t total);
+
+  // The controls, each named (objectName) as its field.
   QRadioButton* listedShownRadio;
   QRadioButton* listedAllRadio;
   QRadioButton* allAllRadio;
@@ -78,13 +86,6 @@ class ExportWindow : public QDialog {
   QLabel* progressLabel;
   QPushButton* okButton;    // "OK"
   QPushButton* backButton;  // "Zpět"
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
- private:
-  void showProgress(int64_t written, int64_t total);
 
   TDataSet& list_;
   const QTableView& grid_;

@@ -19,6 +19,7 @@
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
 #include "register/list_export.h"
+#include "register/widget_testing.h"
 #include "services/server_query.h"
 #include "platform/testing/scratch_working_folder.h"
 #include "xls/worksheet_body.h"
@@ -30,6 +31,7 @@ namespace zarn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Child;
 using testing::VectorDataSet;
 
 std::string W(std::string_view utf8) { return Utf8ToWin1250(utf8); }
@@ -102,8 +104,8 @@ TEST_F(ExportWindowTest, MissingStoredFolderOpensOnProgramFolderAndClosingRestor
   {
     ExportWindow window(list, grid, no_server);
     window.show();
-    EXPECT_TRUE(window.listedShownRadio->isChecked());
-    EXPECT_EQ(window.folderLabel->text(), QDir::toNativeSeparators(Q(Program())));
+    EXPECT_TRUE(Child<QRadioButton>(window, "listedShownRadio")->isChecked());
+    EXPECT_EQ(Child<QLabel>(window, "folderLabel")->text(), QDir::toNativeSeparators(Q(Program())));
     EXPECT_EQ(fs::current_path(), Program());
     window.folderChanged(Q(Target() / "sub"));
     EXPECT_EQ(fs::current_path(), Target() / "sub");
@@ -118,7 +120,7 @@ TEST_F(ExportWindowTest, MissingStoredFolderOpensOnProgramFolderAndClosingRestor
 
   ExportWindow again(list, grid, no_server);
   again.show();
-  EXPECT_EQ(again.folderLabel->text(), Q(Target() / "sub"));
+  EXPECT_EQ(Child<QLabel>(again, "folderLabel")->text(), Q(Target() / "sub"));
   again.close();
 }
 
@@ -127,14 +129,14 @@ TEST_F(ExportWindowTest, OkWritesIntoTheChosenFolderAndAFailureKeepsTheWindowOpe
   ExportWindow window(list, grid, no_server);
   window.show();
   window.folderChanged(Q(Target()));
-  window.listedAllRadio->setChecked(true);
+  Child<QRadioButton>(window, "listedAllRadio")->setChecked(true);
   window.ok();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(fs::current_path(), Program());
   EXPECT_EQ(DumpWithXlrd(Target() / "zarn.xls", "column=0"),
             "sheet\tEvidence licenčních poplatků\t4\t4\n0,0\ttext\tid\n1,0\tnumber\t7.0\n2,0\tnumber\t8.0\n"
             "3,0\tnumber\t9.0\n");
-  EXPECT_EQ(window.progressLabel->text(), QString::fromUtf8("Zapsáno vět: 3 z 3"));
+  EXPECT_EQ(Child<QLabel>(window, "progressLabel")->text(), QString::fromUtf8("Zapsáno vět: 3 z 3"));
 
   window.show();
   window.folderChanged(Q(Target()));
@@ -147,7 +149,7 @@ TEST_F(ExportWindowTest, OkWritesIntoTheChosenFolderAndAFailureKeepsTheWindowOpe
 
   // The whole table without a server: the server's complaint, window stays.
   fs::create_directories(Target());
-  window.allAllRadio->setChecked(true);
+  Child<QRadioButton>(window, "allAllRadio")->setChecked(true);
   window.ok();
   ASSERT_EQ(answers.Shown().size(), 2u);
   EXPECT_EQ(answers.Shown()[1].icon, MessageIcon::Stop);

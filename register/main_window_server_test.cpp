@@ -404,7 +404,7 @@ TEST_F(MainWindowServerTest, RefreshAndExportWorkAsFarAsTheyCanWithoutTheServer)
   window.ok();
   EXPECT_TRUE(std::filesystem::exists("zarn.xls"));
   EXPECT_TRUE(boxes_->Shown().empty());
-  window.allAllRadio->setChecked(true);
+  Child<QRadioButton>(window, "allAllRadio")->setChecked(true);
   window.ok();
   ASSERT_EQ(boxes_->Shown().size(), 1u);
   EXPECT_EQ(boxes_->Shown()[0].icon, MessageIcon::Stop);

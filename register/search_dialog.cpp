@@ -31,11 +31,17 @@ SearchDialog::SearchDialog(TDataSet& list, std::vector<TField*> columns, const T
     columnCombo->addItem(FromWin1250(columns_[i]->DisplayLabel()));
     if (columns_[i] == start) columnCombo->setCurrentIndex(static_cast<int>(i));
   }
-  Edit = new QLineEdit(this);
+  textEdit = new QLineEdit(this);
   foundValueLabel = new QLabel(this);
   nextButton = new QPushButton(QString::fromUtf8("Další"), this);
   okButton = new QPushButton(QStringLiteral("OK"), this);
   backButton = new QPushButton(QString::fromUtf8("Zpět"), this);
+  columnCombo->setObjectName(QStringLiteral("columnCombo"));
+  textEdit->setObjectName(QStringLiteral("textEdit"));
+  foundValueLabel->setObjectName(QStringLiteral("foundValueLabel"));
+  nextButton->setObjectName(QStringLiteral("nextButton"));
+  okButton->setObjectName(QStringLiteral("okButton"));
+  backButton->setObjectName(QStringLiteral("backButton"));
   // Enter asks for the next match; the dialog closes only by a button.
   nextButton->setDefault(true);
   okButton->setAutoDefault(false);
@@ -43,7 +49,7 @@ SearchDialog::SearchDialog(TDataSet& list, std::vector<TField*> columns, const T
 
   auto* fields = new QFormLayout;
   fields->addRow(QString::fromUtf8("Sloupec"), columnCombo);
-  fields->addRow(QString::fromUtf8("Hledat"), Edit);
+  fields->addRow(QString::fromUtf8("Hledat"), textEdit);
   fields->addRow(QString::fromUtf8("Nalezeno"), foundValueLabel);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -54,7 +60,7 @@ SearchDialog::SearchDialog(TDataSet& list, std::vector<TField*> columns, const T
   layout->addLayout(fields);
   layout->addLayout(buttons);
 
-  connect(Edit, &QLineEdit::textChanged, this, &SearchDialog::textChanged);
+  connect(textEdit, &QLineEdit::textChanged, this, &SearchDialog::textChanged);
   connect(columnCombo, &QComboBox::currentIndexChanged, this, &SearchDialog::textChanged);
   connect(nextButton, &QPushButton::clicked, this, &SearchDialog::findNext);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -68,7 +74,7 @@ TField* SearchDialog::selectedColumn() const {
 
 void SearchDialog::find(int from) {
   TField* field = selectedColumn();
-  found_ = field != nullptr ? findInList(list_, *field, ToWin1250(Edit->text()), from) : -1;
+  found_ = field != nullptr ? findInList(list_, *field, ToWin1250(textEdit->text()), from) : -1;
   if (found_ < 0) {
     foundValueLabel->setText(QString::fromUtf8("nenalezeno"));
     return;

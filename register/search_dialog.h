@@ -39,16 +39,17 @@ class SearchDialog : public QDialog {
   // The row found last, or -1.
   int foundRow() const { return found_; }
 
+ private:
+  void find(int from);
+  TField* selectedColumn() const;
+
+  // The controls, each named (objectName) as its field.
   QComboBox* columnCombo;
-  QLineEdit* Edit;
+  QLineEdit* textEdit;  // "Hledat"
   QLabel* foundValueLabel;  // the found value, or that nothing was found
   QPushButton* nextButton;
   QPushButton* okButton;
   QPushButton* backButton;
-
- private:
-  void find(int from);
-  TField* selectedColumn() const;
 
   TDataSet& list_;
   std::vector<TField*> columns_;

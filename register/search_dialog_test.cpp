@@ -12,9 +12,12 @@
 #include "dbf/memtable/mem_table.h"
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
+#include "register/widget_testing.h"
 
 namespace zarn {
 namespace {
+
+using testing::Child;
 
 // Enter pressed in `widget`, delivered as the window system would.
 void Enter(QWidget* widget) {
@@ -59,29 +62,31 @@ TEST_F(SearchDialogTest, TypingMovesTheListAndEnterGoesToTheNextMatch) {
   list_.First();
   SearchDialog dialog(list_, {&list_.FieldByName("nazev"), &list_.FieldByName("rok")}, &list_.FieldByName("nazev"));
   dialog.show();
-  dialog.Edit->setFocus();
-  dialog.Edit->setText(QStringLiteral("grO"));
+  QLineEdit* text = Child<QLineEdit>(dialog, "textEdit");
+  const QLabel* found = Child<QLabel>(dialog, "foundValueLabel");
+  text->setFocus();
+  text->setText(QStringLiteral("grO"));
   EXPECT_EQ(list_.RecNo(), 1);
-  EXPECT_EQ(dialog.foundValueLabel->text(), QStringLiteral("Agro Brno"));
-  Enter(dialog.Edit);
+  EXPECT_EQ(found->text(), QStringLiteral("Agro Brno"));
+  Enter(text);
   EXPECT_EQ(dialog.foundRow(), 3);
   EXPECT_EQ(list_.RecNo(), 4);
-  EXPECT_EQ(dialog.foundValueLabel->text(), QStringLiteral("agrotrade"));
-  Enter(dialog.Edit);  // no match after the last one: the list stays
+  EXPECT_EQ(found->text(), QStringLiteral("agrotrade"));
+  Enter(text);  // no match after the last one: the list stays
   EXPECT_EQ(dialog.foundRow(), -1);
-  EXPECT_EQ(dialog.foundValueLabel->text(), QStringLiteral("nenalezeno"));
+  EXPECT_EQ(found->text(), QStringLiteral("nenalezeno"));
   EXPECT_EQ(list_.RecNo(), 4);
-  Enter(dialog.Edit);  // and the next Enter starts from the top
+  Enter(text);  // and the next Enter starts from the top
   EXPECT_EQ(list_.RecNo(), 1);
   EXPECT_TRUE(dialog.isVisible());  // Enter never closes the dialog
-  dialog.Edit->setText(QStringLiteral("xyz"));
-  EXPECT_EQ(dialog.foundValueLabel->text(), QStringLiteral("nenalezeno"));
+  text->setText(QStringLiteral("xyz"));
+  EXPECT_EQ(found->text(), QStringLiteral("nenalezeno"));
   EXPECT_EQ(list_.RecNo(), 1);  // a text not found leaves the list where it is
 
-  dialog.columnCombo->setCurrentIndex(1);
-  dialog.Edit->setText(QStringLiteral("07"));
+  Child<QComboBox>(dialog, "columnCombo")->setCurrentIndex(1);
+  text->setText(QStringLiteral("07"));
   EXPECT_EQ(list_.RecNo(), 4);
-  dialog.okButton->click();
+  Child<QPushButton>(dialog, "okButton")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(list_.RecNo(), 4);
 }
@@ -91,9 +96,9 @@ TEST_F(SearchDialogTest, BackPutsTheListOnItsFormerRow) {
   list_.First();
   list_.Next();
   SearchDialog dialog(list_, {&list_.FieldByName("nazev")}, &list_.FieldByName("nazev"));
-  dialog.Edit->setText(QString::fromUtf8("osiva"));
+  Child<QLineEdit>(dialog, "textEdit")->setText(QString::fromUtf8("osiva"));
   EXPECT_EQ(list_.RecNo(), 3);
-  dialog.backButton->click();
+  Child<QPushButton>(dialog, "backButton")->click();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(list_.RecNo(), 2);
 }

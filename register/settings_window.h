@@ -49,6 +49,24 @@ class SettingsWindow : public QDialog {
   // The expanded group (0 to 2), or -1.
   int openGroup() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  struct Group {
+    QToolButton* header;
+    QWidget* body;
+  };
+  QWidget* buildGroup(int index, const char* caption, QWidget* body);
+  QWidget* buildWorkstationGroup();
+  QWidget* buildCentreGroup();
+  QLineEdit* addEdit(const char* name, int max_length = 0);
+  // Expands group `index` (-1: none) and collapses the others; sets the
+  // window's height to match.
+  void expand(int index);
+
+  // The controls, each named (objectName) as its field.
   // "Číslo PC, vystavuje"
   QLineEdit* workstationEdit;
   QCheckBox* centreModeCheck;
@@ -74,23 +92,6 @@ class SettingsWindow : public QDialog {
   // "Období"
   QPlainTextEdit* periodsEdit;
   QPushButton* okButton;  // "OK"
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
- private:
-  struct Group {
-    QToolButton* header;
-    QWidget* body;
-  };
-  QWidget* buildGroup(int index, const char* caption, QWidget* body);
-  QWidget* buildWorkstationGroup();
-  QWidget* buildCentreGroup();
-  QLineEdit* addEdit(const char* name, int max_length = 0);
-  // Expands group `index` (-1: none) and collapses the others; sets the
-  // window's height to match.
-  void expand(int index);
 
   Group groups_[3] = {};
   bool periods_loaded_ = false;  // obdobi.dtx was read, so closing may write it

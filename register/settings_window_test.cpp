@@ -15,9 +15,12 @@
 #include "platform/widgets/test_application.h"
 #include "platform/win1250.h"
 #include "platform/testing/scratch_working_folder.h"
+#include "register/widget_testing.h"
 
 namespace zarn {
 namespace {
+
+using testing::Child;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,12 +48,14 @@ TEST_F(SettingsWindowTest, OpenAndCloseWithNothingStoredKeepsStartDefaultsAndThe
     window.show();
     EXPECT_EQ(window.height(), kSettingsCollapsedHeight);
     EXPECT_EQ(window.openGroup(), -1);
-    EXPECT_EQ(window.serverEdit->text(), "localhost");
-    EXPECT_EQ(window.workstationEdit->text(), "00");
-    EXPECT_TRUE(window.serverEdit->isReadOnly() && window.workstationEdit->isReadOnly());
-    EXPECT_TRUE(window.checkVersionCheck->isChecked());
-    EXPECT_FALSE(window.centreModeCheck->isChecked());
-    EXPECT_EQ(window.periodsEdit->toPlainText(), QString::fromUtf8("0  běžný příjem\n5  vrácení osiva"));
+    EXPECT_EQ(Child<QLineEdit>(window, "serverEdit")->text(), "localhost");
+    EXPECT_EQ(Child<QLineEdit>(window, "workstationEdit")->text(), "00");
+    EXPECT_TRUE(Child<QLineEdit>(window, "serverEdit")->isReadOnly());
+    EXPECT_TRUE(Child<QLineEdit>(window, "workstationEdit")->isReadOnly());
+    EXPECT_TRUE(Child<QCheckBox>(window, "checkVersionCheck")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(window, "centreModeCheck")->isChecked());
+    EXPECT_EQ(Child<QPlainTextEdit>(window, "periodsEdit")->toPlainText(),
+              QString::fromUtf8("0  běžný příjem\n5  vrácení osiva"));
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     window.ok();
   }
@@ -72,12 +77,12 @@ TEST_F(SettingsWindowTest, StoredValuesComeBackAndEditsAreStoredOnClosing) {
   {
     SettingsWindow window;
     window.show();
-    EXPECT_EQ(window.serverEdit->text(), "10.0.0.5");
-    EXPECT_EQ(window.workstationEdit->text(), "07");
-    EXPECT_EQ(window.nameEdit->text(), QString::fromUtf8("Osiva Žďár a.s."));
-    window.checkVersionCheck->setChecked(false);
-    window.emailEdit->setText("info@osiva.cz");
-    window.periodsEdit->setPlainText(QString::fromUtf8("1  čištění ve mzdě\n"));
+    EXPECT_EQ(Child<QLineEdit>(window, "serverEdit")->text(), "10.0.0.5");
+    EXPECT_EQ(Child<QLineEdit>(window, "workstationEdit")->text(), "07");
+    EXPECT_EQ(Child<QLineEdit>(window, "nameEdit")->text(), QString::fromUtf8("Osiva Žďár a.s."));
+    Child<QCheckBox>(window, "checkVersionCheck")->setChecked(false);
+    Child<QLineEdit>(window, "emailEdit")->setText("info@osiva.cz");
+    Child<QPlainTextEdit>(window, "periodsEdit")->setPlainText(QString::fromUtf8("1  čištění ve mzdě\n"));
     window.close();
   }
   EXPECT_EQ(Stored("suiCheckBoxTestVerze_Checked"), "False");
@@ -89,15 +94,16 @@ TEST_F(SettingsWindowTest, StoredValuesComeBackAndEditsAreStoredOnClosing) {
 
 TEST_F(SettingsWindowTest, FieldsTakeNoMoreThanTheirMaximumLength) {
   SettingsWindow window;
-  const std::pair<QLineEdit*, int> limits[] = {
-      {window.workstationEdit, 2}, {window.companyCodeEdit, 4}, {window.icoEdit, 10}, {window.vatEdit, 10},
-      {window.postcodeEdit, 6},    {window.phoneEdit, 24},      {window.faxEdit, 24}};
-  for (const auto& [edit, limit] : limits) {
+  const std::pair<const char*, int> limits[] = {
+      {"workstationEdit", 2}, {"companyCodeEdit", 4}, {"icoEdit", 10}, {"vatEdit", 10},
+      {"postcodeEdit", 6},    {"phoneEdit", 24},      {"faxEdit", 24}};
+  for (const auto& [name, limit] : limits) {
+    QLineEdit* edit = Child<QLineEdit>(window, name);
     edit->setText(QString(40, QLatin1Char('9')));
-    EXPECT_EQ(edit->text().size(), limit) << edit->objectName().toStdString();
+    EXPECT_EQ(edit->text().size(), limit) << name;
   }
-  window.nameEdit->setText(QString(100, QLatin1Char('x')));
-  EXPECT_EQ(window.nameEdit->text().size(), 100);
+  Child<QLineEdit>(window, "nameEdit")->setText(QString(100, QLatin1Char('x')));
+  EXPECT_EQ(Child<QLineEdit>(window, "nameEdit")->text().size(), 100);
 }
 
 TEST_F(SettingsWindowTest, ExpandingAGroupCollapsesTheOthersAndSetsTheHeight) {
@@ -111,8 +117,8 @@ TEST_F(SettingsWindowTest, ExpandingAGroupCollapsesTheOthersAndSetsTheHeight) {
     (window.*pops[group])();
     EXPECT_EQ(window.openGroup(), group);
     EXPECT_EQ(window.height(), heights[group]);
-    EXPECT_EQ(window.nameEdit->isVisible(), group == 1);
-    EXPECT_EQ(window.periodsEdit->isVisible(), group == 2);
+    EXPECT_EQ(Child<QLineEdit>(window, "nameEdit")->isVisible(), group == 1);
+    EXPECT_EQ(Child<QPlainTextEdit>(window, "periodsEdit")->isVisible(), group == 2);
   }
   window.close();
 }
@@ -122,7 +128,7 @@ TEST_F(SettingsWindowTest, EmptyBoxGivesAnEmptyFileAndAMissingListIsReportedAndL
   {
     SettingsWindow window;
     window.show();
-    window.periodsEdit->clear();
+    Child<QPlainTextEdit>(window, "periodsEdit")->clear();
     window.close();
   }
   EXPECT_EQ(ReadFile("obdobi.dtx"), "");
@@ -144,7 +150,7 @@ TEST_F(SettingsWindowTest, PeriodListThatCannotBeWrittenIsReported) {
   ScriptedMessageBox answers({mrOk});
   SettingsWindow window;
   window.show();
-  window.periodsEdit->setPlainText(QString::fromUtf8("9  nové období"));
+  Child<QPlainTextEdit>(window, "periodsEdit")->setPlainText(QString::fromUtf8("9  nové období"));
   std::filesystem::remove("obdobi.dtx");
   std::filesystem::create_directories("obdobi.dtx/inside");  // became a folder while the window was open
   window.close();
