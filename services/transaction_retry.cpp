@@ -1,5 +1,7 @@
 #include "services/transaction_retry.h"
 
+#include <mysqld_error.h>
+
 #include <chrono>
 #include <thread>
 
@@ -7,8 +9,6 @@ namespace zarn {
 namespace {
 
 constexpr int kPauseMs = 20;
-constexpr unsigned kDeadlockError = 1213;     // ER_LOCK_DEADLOCK
-constexpr unsigned kNodeOutOfService = 1047;  // a cluster node without the majority
 
 }  // namespace
 
@@ -16,7 +16,8 @@ void PauseBeforeNextAttempt(int attempt) { std::this_thread::sleep_for(std::chro
 
 bool MayRunAgain(const EServerError& error, const FailedStatementPlace& place, bool session_lost, bool other_nodes) {
   if (!place.rollbackUndoesAllBefore) return false;
-  if (error.Code() == kDeadlockError || error.Code() == kNodeOutOfService) return true;
+  // 1047 (ER_UNKNOWN_COM_ERROR) is a cluster node without the majority.
+  if (error.Code() == ER_LOCK_DEADLOCK || error.Code() == ER_UNKNOWN_COM_ERROR) return true;
   return session_lost && other_nodes && IsConnectionFailure(error) && place.insideOwnTransaction;
 }
 
