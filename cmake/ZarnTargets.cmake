@@ -30,9 +30,23 @@ function(zarn_own_files out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# zarn_drop_other_system(<list>): a file named *_windows.cpp is the Windows
+# side of an interface and *_posix.cpp the side of every other system; only
+# the side of the system being built for stays in the list.
+function(zarn_drop_other_system list_name)
+  set(files ${${list_name}})
+  if(WIN32)
+    list(FILTER files EXCLUDE REGEX "_posix(_test)?\\.cpp$")
+  else()
+    list(FILTER files EXCLUDE REGEX "_windows(_test)?\\.cpp$")
+  endif()
+  set(${list_name} ${files} PARENT_SCOPE)
+endfunction()
+
 function(zarn_library name)
   zarn_own_files(sources *.cpp *.h)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$|_fuzz\\.cpp$|/testdata/")
+  zarn_drop_other_system(sources)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PUBLIC
@@ -49,6 +63,7 @@ endfunction()
 function(zarn_unit_tests lib)
   cmake_parse_arguments(ARG "" "" "LIBS;SERIAL" ${ARGN})
   zarn_own_files(tests *_test.cpp)
+  zarn_drop_other_system(tests)
   foreach(test_source IN LISTS tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     set(target ${lib}_${test_name})

@@ -1,14 +1,14 @@
 #include "dbf/memtable/row_sorter.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
+#include <string>
 
-#include "dbf/memtable/collation_prefix.h"
 #include "dbf/memtable/slot_value.h"
+#include "platform/collation.h"
 #include "platform/dataset/field_buffer.h"
 #include "platform/win1250.h"
 
@@ -56,7 +56,7 @@ QString TextOf(const MemFieldPlace& place, const char* value) {
 struct KeyColumn {
   KeyKind kind = KeyKind::Unordered;
   std::vector<uint8_t> present;
-  std::vector<QCollatorSortKey> texts;
+  std::vector<std::string> texts;
   std::vector<int64_t> integers;
   std::vector<double> floats;
 
@@ -75,17 +75,15 @@ struct KeyColumn {
   }
 };
 
-// One QCollator per key field for a whole sort: opening a collator costs
+// One collation per key field for a whole sort: opening a collator costs
 // far more than a comparison.
-QCollator CollatorFor(const MemFieldPlace& place, bool case_insensitive) {
-  QCollator collator;  // the user's default locale
-  collator.setCaseSensitivity(case_insensitive || place.type == ftGuid ? Qt::CaseInsensitive : Qt::CaseSensitive);
-  return collator;
+std::unique_ptr<Collation> CollationFor(const MemFieldPlace& place, bool case_insensitive) {
+  return std::make_unique<Collation>(case_insensitive || place.type == ftGuid);
 }
 
 // The key field's values of `rows`, by their index in `rows`.
 KeyColumn MakeColumn(const MemFieldPlace& place, const std::vector<const TMemoryRecord*>& rows,
-                     const QCollator& collator) {
+                     const Collation& collation) {
   KeyColumn column;
   column.kind = KindOf(place.type);
   column.present.resize(rows.size());
@@ -95,14 +93,13 @@ KeyColumn MakeColumn(const MemFieldPlace& place, const std::vector<const TMemory
     case KeyKind::Float: column.floats.resize(rows.size()); break;
     case KeyKind::Unordered: break;
   }
-  const QCollatorSortKey no_text = collator.sortKey(QString());
   for (size_t i = 0; i < rows.size(); ++i) {
     const TMemoryRecord& row = *rows[i];
     const bool present = PlaceHasValue(place, row.Data(), row.BlobTexts(), row.VariantValues());
     column.present[i] = present;
     const char* value = row.Data() + place.offset + 1;
     switch (column.kind) {
-      case KeyKind::Text: column.texts.push_back(present ? collator.sortKey(TextOf(place, value)) : no_text); break;
+      case KeyKind::Text: column.texts.push_back(present ? collation.KeyOf(TextOf(place, value)) : std::string()); break;
       case KeyKind::Integer: column.integers[i] = present ? IntegerOf(place.type, value) : 0; break;
       case KeyKind::Float: column.floats[i] = present ? Get<double>(value) : 0; break;
       case KeyKind::Unordered: break;
@@ -113,18 +110,17 @@ KeyColumn MakeColumn(const MemFieldPlace& place, const std::vector<const TMemory
 
 // The collation prefix of the first key for every row when that key is a
 // text (0 for a null, which sorts first), or nothing when the rows cannot be
-// told apart that way: the first key is no text, or prefixes are not
-// available. Prefixes read only the beginning of each text.
+// told apart that way: the first key is no text, or some text has no key.
+// With ICU, prefixes read only the beginning of each text.
 std::vector<uint64_t> FirstKeyPrefixes(const MemFieldPlace& place, const std::vector<TMemoryRecord::Ptr>& rows,
                                        bool case_insensitive) {
   if (KindOf(place.type) != KeyKind::Text) return {};
-  const CollationPrefix prefix(case_insensitive || place.type == ftGuid);
-  if (!prefix.Available()) return {};
+  const Collation collation(case_insensitive || place.type == ftGuid);
   std::vector<uint64_t> prefixes(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const TMemoryRecord& row = *rows[i];
     if (!PlaceHasValue(place, row.Data(), row.BlobTexts(), row.VariantValues())) continue;
-    prefixes[i] = prefix.Of(TextOf(place, row.Data() + place.offset + 1));
+    prefixes[i] = collation.PrefixOf(TextOf(place, row.Data() + place.offset + 1));
     if (prefixes[i] == 0) return {};  // a text without a key: let the full keys decide everything
   }
   return prefixes;
@@ -151,8 +147,8 @@ void RowSorter::Sort(std::vector<TMemoryRecord::Ptr>& rows) const {
       return descending_ ? prefixes[a] > prefixes[b] : prefixes[a] < prefixes[b];
     });
 
-  std::vector<QCollator> collators;
-  for (const MemFieldPlace* key : keys_) collators.push_back(CollatorFor(*key, case_insensitive_));
+  std::vector<std::unique_ptr<Collation>> collations;
+  for (const MemFieldPlace* key : keys_) collations.push_back(CollationFor(*key, case_insensitive_));
   std::vector<const TMemoryRecord*> run_rows;
   std::vector<uint32_t> run_order;
   for (size_t begin = 0, end; begin < order.size(); begin = end) {
@@ -162,7 +158,7 @@ void RowSorter::Sort(std::vector<TMemoryRecord::Ptr>& rows) const {
     run_rows.clear();
     for (size_t i = begin; i < end; ++i) run_rows.push_back(rows[order[i]].get());
     std::vector<KeyColumn> columns;
-    for (size_t k = 0; k < keys_.size(); ++k) columns.push_back(MakeColumn(*keys_[k], run_rows, collators[k]));
+    for (size_t k = 0; k < keys_.size(); ++k) columns.push_back(MakeColumn(*keys_[k], run_rows, *collations[k]));
     run_order.resize(run_rows.size());
     std::iota(run_order.begin(), run_order.end(), 0u);
     std::sort(run_order.begin(), run_order.end(), [&](uint32_t a, uint32_t b) {
