@@ -60,7 +60,15 @@ endfunction()
 # program per *_test.cpp in the current folder tree. The programs named after
 # SERIAL (for example record_form_test) stop and start the shared test server,
 # so CTest runs their tests while no other test runs.
+# The Windows build runs under Wine the unit tests of the engine, the
+# datasets and the spreadsheet writer (with dbftool's, tools/); the others
+# need the server, the windows or the POSIX test helpers of tests/.
+set(ZARN_WINDOWS_TESTED platform_core dbf xls)
+
 function(zarn_unit_tests lib)
+  if(WIN32 AND NOT lib IN_LIST ZARN_WINDOWS_TESTED)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "LIBS;SERIAL" ${ARGN})
   zarn_own_files(tests *_test.cpp)
   zarn_drop_other_system(tests)

@@ -55,8 +55,6 @@ set(ENV{PKG_CONFIG_LIBDIR} "${ZARN_WINDOWS_SDK}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# Tests and tools built for Windows run under Wine.
-find_program(ZARN_WINE wine)
-if(ZARN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${ZARN_WINE}")
-endif()
+# Tests and tools built for Windows run under Wine, with the SDK's DLLs on
+# the path (scripts/wine-run).
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run;${ZARN_WINDOWS_SDK}")
