@@ -8,7 +8,7 @@
 ; (zarn.ini, zembu.ini, obdobi.dtx, data\, zarhla.Fi_ and .Te_, zarn.slo)
 ; are not part of it and are never touched.
 ;
-; Built by installer/CMakeLists.txt, which passes the paths:
+; Built by installer/make-setupzar, which passes the paths:
 ;   VERSION   a.b.c.d      ZARN, ZEMBU, DBFTOOL   the built programs
 ;   SDK       the prefix of the Windows libraries (bin\, plugins\)
 ;   CATALOGUE qtbase_cs.qm  LAYOUT  zarn1.pts     OUT_FILE  setupzar.exe
