@@ -13,7 +13,9 @@
 ;   SDK       the prefix of the Windows libraries (bin\, plugins\)
 ;   CATALOGUE qtbase_cs.qm  LAYOUT  zarn1.pts     OUT_FILE  setupzar.exe
 
-Unicode true
+; A 64-bit installer for 64-bit programs; it also runs where no 32-bit
+; subsystem is installed.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true

@@ -78,11 +78,14 @@ std::string RemoteBuildStamp(const std::vector<std::string>& lines, const std::s
 std::string LocalBuildStamp(const std::string& program_path) {
   const TDateTime written = FileDate(program_path);
   if (written == 0) return "";
+  // The published stamp is "yyyy-mm-dd hh:nn:ss" and is compared as text,
+  // so the time is always 24-hour with two-digit fields. The workstation's
+  // long time format would do only where it is Czech ("h:nn:ss"): a 12-hour
+  // one ("h:nn:ss AM/PM") made every published build look newer, and the
+  // update ran at every daily start.
   TFormatSettings& settings = FormatSettings();
   settings.ShortDateFormat = "yyyy-mm-dd";
-  std::string time = TimeToStr(written);
-  time.insert(time.begin(), '0');
-  const std::string stamp = DateToStr(written) + " " + time.substr(time.size() > 8 ? time.size() - 8 : 0);
+  const std::string stamp = DateToStr(written) + " " + FormatDateTime("hh':'nn':'ss", written);
   settings.ShortDateFormat = "dd.mm.yyyy";
   return stamp;
 }

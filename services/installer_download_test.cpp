@@ -52,10 +52,12 @@ class LocalBuildStampTest : public ::testing::Test {
 
 TEST_F(LocalBuildStampTest, HoursArePaddedWhateverTheLongTimeFormat) {
   ASSERT_TRUE(SetLastWriteTime("zarn", 2024, 3, 7, 9, 5, 3));
-  for (const char* time_format : {"h:nn:ss", "hh:nn:ss"}) {
+  for (const char* time_format : {"h:nn:ss", "hh:nn:ss", "h:nn:ss AM/PM", "hh:nn"}) {
     FormatSettings().LongTimeFormat = time_format;
     EXPECT_EQ(LocalBuildStamp("zarn"), "2024-03-07 09:05:03") << time_format;
   }
+  FormatSettings().TimeSeparator = '.';
+  EXPECT_EQ(LocalBuildStamp("zarn"), "2024-03-07 09:05:03");
   ASSERT_TRUE(SetLastWriteTime("zarn", 2023, 12, 31, 23, 59, 59));
   EXPECT_EQ(LocalBuildStamp("zarn"), "2023-12-31 23:59:59");
 }

@@ -8,6 +8,7 @@
 
 #include "platform/datetime.h"
 #include "platform/win1250.h"
+#include "dbf/testing/python.h"
 #include "platform/testing/scratch_working_folder.h"
 #include "xls/xls_test_support.h"
 
@@ -33,8 +34,13 @@ std::vector<std::string> FolderContent() {
   return names;
 }
 
+// Every test reads the workbook back with xlrd, Debian's Python module,
+// which a Windows build's test under Wine cannot start.
 class XlsWriterTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (!testing::HavePython("xlrd")) GTEST_SKIP() << "/usr/bin/python3 with xlrd cannot be started here";
+  }
   ScratchWorkingFolder folder_{"xls_writer"};
 };
 
