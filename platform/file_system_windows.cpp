@@ -1,29 +1,22 @@
 #include <windows.h>
 
-#include <QString>
-
 #include "platform/file_system.h"
-#include "platform/win1250.h"
+#include "platform/wide_text.h"
 
 namespace zarn {
-namespace {
-
-std::wstring Wide(const std::string& path) { return FromWin1250(path).toStdWString(); }
-
-}  // namespace
 
 bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(WideFromWin1250(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool MakeFolder(const std::string& path) {
-  return CreateDirectoryW(Wide(path).c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path));
+  return CreateDirectoryW(WideFromWin1250(path).c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path));
 }
 
 TDateTime FileDate(const std::string& path) {
   WIN32_FIND_DATAW entry{};
-  const HANDLE search = FindFirstFileW(Wide(path).c_str(), &entry);
+  const HANDLE search = FindFirstFileW(WideFromWin1250(path).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return 0;
   FindClose(search);
   SYSTEMTIME utc{}, local{};

@@ -3,18 +3,13 @@
 #include <iphlpapi.h>
 #include <windows.h>
 
-#include <QString>
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/win1250.h"
+#include "platform/wide_text.h"
 
 namespace zarn {
 namespace {
-
-std::string Win1250FromWide(const wchar_t* text, size_t length) {
-  return ToWin1250(QString::fromWCharArray(text, static_cast<qsizetype>(length)));
-}
 
 // Windows Sockets for the life of the process.
 class NetworkSession {
@@ -70,14 +65,14 @@ std::string LogonName() {
   wchar_t name[257];  // UNLEN + 1
   DWORD size = 257;
   if (!GetUserNameW(name, &size) || size == 0) return "";
-  return Win1250FromWide(name, size - 1);  // size counts the terminator
+  return Win1250FromWide({name, size - 1});  // size counts the terminator
 }
 
 std::string MachineName() {
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
   if (!GetComputerNameW(name, &size)) return "";
-  return Win1250FromWide(name, size);  // size leaves the terminator out
+  return Win1250FromWide({name, size});  // size leaves the terminator out
 }
 
 std::string RunningProgramPath() {
@@ -85,7 +80,7 @@ std::string RunningProgramPath() {
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return "";
-    if (n < path.size()) return Win1250FromWide(path.data(), n);
+    if (n < path.size()) return Win1250FromWide({path.data(), n});
     path.resize(path.size() * 2);
   }
 }

@@ -1,24 +1,23 @@
 // The names Windows gives, against the variables it sets for every process.
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <cstdlib>
 
 #include "platform/host.h"
-#include "platform/win1250.h"
+#include "platform/wide_text.h"
 
 namespace zarn {
 namespace {
 
 std::string Variable(const wchar_t* name) {
   const wchar_t* value = _wgetenv(name);
-  return value != nullptr ? ToWin1250(QString::fromWCharArray(value)) : std::string();
+  return value != nullptr ? Win1250FromWide(value) : std::string();
 }
 
 TEST(HostOnWindows, NamesAreTheLogonAndComputerNames) {
   const std::string user = LogonName();
   EXPECT_FALSE(user.empty());
-  EXPECT_EQ(QString::fromStdString(user).toUpper(), QString::fromStdString(Variable(L"USERNAME")).toUpper());
+  EXPECT_EQ(user, Variable(L"USERNAME"));
   const std::string computer = MachineName();
   EXPECT_FALSE(computer.empty());
   EXPECT_LE(computer.size(), 15u);

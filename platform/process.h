@@ -29,6 +29,15 @@ std::vector<std::string> SplitCommandLine(const std::string& command_line);
 // On Windows the program receives the command line exactly as given.
 bool RunProgram(const std::string& command_line, bool hidden, bool wait);
 
+// The arguments the running program was given, argv[0] first, as UTF-8:
+// argv as it is elsewhere; on Windows read from the UTF-16 command line,
+// since argv there holds only what the ANSI code page can show.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// Makes standard input, output and error carry their bytes as they are:
+// on Windows they would turn line ends into CR LF and stop at Ctrl-Z.
+void UseBinaryStandardStreams();
+
 // Runs a command-line tool to its end, for tests that look at what it did:
 // arguments[0] is the program (found as RunProgram finds it), environment
 // holds "NAME=value" entries set for this run only, standard input reads

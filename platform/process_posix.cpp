@@ -64,6 +64,10 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& added) 
 
 std::string ProgramFileName(const std::string& name) { return name; }
 
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void UseBinaryStandardStreams() {}
+
 bool RunProgram(const std::string& command_line, bool /*hidden*/, bool wait) {
   pid_t pid = 0;
   if (!Spawn(SplitCommandLine(command_line), nullptr, environ, &pid)) return false;

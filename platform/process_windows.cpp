@@ -1,15 +1,16 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
-#include <QString>
+#include <cstdio>
 
 #include "platform/process.h"
-#include "platform/win1250.h"
+#include "platform/wide_text.h"
 
 namespace zarn {
 namespace {
-
-std::wstring WideFromWin1250(const std::string& text) { return FromWin1250(text).toStdWString(); }
-std::wstring WideFromUtf8(const std::string& text) { return QString::fromStdString(text).toStdWString(); }
 
 bool IsFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -117,6 +118,22 @@ class Handle {
 
 std::string ProgramFileName(const std::string& name) { return name + ".exe"; }
 
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return {argv, argv + argc};
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.push_back(Utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
+void UseBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
 // No separate program path in the behaviour's sense: the program is found as
 // the header says and the process sees the command line as given.
 bool RunProgram(const std::string& command_line, bool hidden, bool wait) {
@@ -166,9 +183,11 @@ int RunToCompletion(const std::vector<std::string>& arguments, const std::vector
   startup.hStdInput = input.get();
   startup.hStdOutput = output.get();
   startup.hStdError = output.get();
+  // Detached: the tool needs no console of its own besides the files, and a
+  // console host made for it could hold them open after the tool ended.
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(), nullptr, &startup, &process))
+                      CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, block.data(), nullptr, &startup, &process))
     return -1;
   const Handle process_handle(process.hProcess), thread_handle(process.hThread);
   DWORD exit_code = 0;

@@ -1,15 +1,14 @@
 #include <windows.h>
 
-#include <QString>
 #include <vector>
 
 #include "platform/version_resource.h"
-#include "platform/win1250.h"
+#include "platform/wide_text.h"
 
 namespace zarn {
 
 bool ReadFixedFileVersion(const std::string& path, FixedFileVersion* version) {
-  const std::wstring file = FromWin1250(path).toStdWString();
+  const std::wstring file = WideFromWin1250(path);
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
   if (size == 0) return false;
