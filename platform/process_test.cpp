@@ -79,5 +79,19 @@ TEST(RunToCompletion, GivesInputEnvironmentOutputAndExitCode) {
   EXPECT_EQ(RunToCompletion({PROCESS_CHILD, "echo", "0"}, {}, "missing.txt", "out.txt"), -1);
 }
 
+// On Windows the arguments travel as one command line that the child's C
+// runtime splits again: blanks, quotes and backslashes must come back whole.
+TEST(RunToCompletion, PassesEachArgumentWhole) {
+  ScratchWorkingFolder folder("argumenty");
+  std::ofstream("in.txt");
+  const std::vector<std::string> given = {"two words", "quote\"inside", "folder\\", "back\\\"slash", "", "\t"};
+  std::vector<std::string> arguments = {PROCESS_CHILD, "write", "0", "args.txt"};
+  arguments.insert(arguments.end(), given.begin(), given.end());
+  ASSERT_EQ(RunToCompletion(arguments, {}, "in.txt", "out.txt"), 0);
+  std::string expected;
+  for (const std::string& a : given) expected += a + "\n";
+  EXPECT_EQ(ReadWhole("args.txt"), expected);
+}
+
 }  // namespace
 }  // namespace zarn
