@@ -1,6 +1,6 @@
 // Facts about the workstation and the running program build, read from the
 // operating system. Each returns the fixed fallback text or value when the
-// system cannot tell; none of them raises. FileDate (platform/file_system.h)
+// system cannot tell; none of them raises. FileDate (platform/directory.h)
 // and RunningProgramPath (platform/host.h) come from the platform as they
 // are.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/datetime.h"
-#include "platform/file_system.h"
+#include "platform/directory.h"
 #include "platform/host.h"
 
 namespace zarn {

@@ -1,7 +1,7 @@
-// What the programs ask of the file system besides reading and writing
-// files: folders and the date of a file. Paths are Windows-1250 text on
-// Windows and the system's own bytes elsewhere. One implementation per
-// system (file_system_posix.cpp, file_system_windows.cpp).
+// Folders and what a directory search finds: whether a folder is there,
+// making one, and the date of the first entry that matches a pattern. Paths
+// are Windows-1250 text on Windows and the system's own bytes elsewhere. One
+// implementation per system (directory_posix.cpp, directory_windows.cpp).
 #pragma once
 
 #include <string>

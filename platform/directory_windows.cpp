@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/file_system.h"
+#include "platform/directory.h"
 #include "platform/wide_text.h"
 
 namespace zarn {

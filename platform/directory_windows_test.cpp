@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "platform/file_system.h"
+#include "platform/directory.h"
 #include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {
 
-TEST(FileSystemOnWindows, Windows1250NamesAreTheFoldersWideNames) {
+TEST(DirectoryOnWindows, Windows1250NamesAreTheFoldersWideNames) {
   ScratchWorkingFolder folder("nazvy");
   const std::string name = "\x8Elu\x9Dou\xE8k\xFD";  // "Žluťoučký" in Windows-1250
   ASSERT_TRUE(MakeFolder(name));

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/file_system.h"
+#include "platform/directory.h"
 
 namespace zarn {
 

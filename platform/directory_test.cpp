@@ -1,4 +1,4 @@
-#include "platform/file_system.h"
+#include "platform/directory.h"
 
 #include <gtest/gtest.h>
 
