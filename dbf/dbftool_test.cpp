@@ -153,7 +153,8 @@ TEST_F(DbfTool, CopyKeepsRowsTypesAndCzechText) {
 TEST_F(DbfTool, CatSortsInCzechOrder) {
   ASSERT_EQ(Tool("create " + Table() + " NAZEV:ftString:20 KUSY:ftInteger").exit_code, 0);
   ASSERT_EQ(Tool("append " + Table(), "NAZEV,KUSY\nČáp,1\ncibule,2\nChrudim,3\nHradec,4\nčáp,5\n").exit_code, 0);
-  const std::string czech = "LC_ALL=cs_CZ.UTF-8";
+  // LC_ALL decides on Linux; Qt on Windows takes the locale's name from LANG.
+  const std::string czech = "LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8";
   struct Case {
     std::string options, rows;
   } cases[] = {
