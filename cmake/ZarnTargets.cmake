@@ -122,3 +122,43 @@ function(zarn_qt_czech program)
   install(TARGETS ${program} RUNTIME DESTINATION .)
   install(FILES ${ZARN_QT_CZECH_CATALOGUE} DESTINATION translations)
 endfunction()
+
+# zarn_version_resource(<program> <description> [ICON <letter> <colour>]):
+# on Windows the program carries a version resource (cmake/version.rc.in)
+# with the project's version as its fixed file version, which FileVersion
+# reads back, and the maker's texts with <description>; with ICON also an
+# icon, the letter in the colour on a silver tile, drawn at build time by
+# ImageMagick. Elsewhere the version travels in an ELF section of the program
+# (platform/version_resource_posix.cpp) and a program has no icon.
+if(WIN32)
+  find_program(ZARN_IMAGEMAGICK_CONVERT convert REQUIRED)
+  set(ZARN_ICON_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+      CACHE FILEPATH "Font of the letters on the programs' icons (fonts-dejavu-core)")
+endif()
+function(zarn_version_resource program description)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "ICON" ${ARGN})
+  set(ZARN_PROGRAM_NAME ${program})
+  set(ZARN_FILE_DESCRIPTION "${description}")
+  set(ZARN_ICON_LINE "")
+  set(resource ${CMAKE_CURRENT_BINARY_DIR}/${program}_version.rc)
+  if(ARG_ICON)
+    list(GET ARG_ICON 0 letter)
+    list(GET ARG_ICON 1 colour)
+    set(icon ${CMAKE_CURRENT_BINARY_DIR}/${program}.ico)
+    add_custom_command(OUTPUT ${icon}
+        COMMAND ${ZARN_IMAGEMAGICK_CONVERT} -size 48x48 xc:none
+                -fill "#8a8f98" -draw "roundrectangle 1,1 46,46 9,9"
+                -fill "#d9dce1" -draw "roundrectangle 3,3 44,44 7,7"
+                -fill "${colour}" -font ${ZARN_ICON_FONT} -pointsize 34 -gravity center -annotate +0+1 "${letter}"
+                -define icon:auto-resize=48,32,16 ${icon}
+        VERBATIM)
+    # Qt takes the icon named IDI_ICON1 for the program's windows.
+    set(ZARN_ICON_LINE "IDI_ICON1 ICON \"${icon}\"")
+    set_source_files_properties(${resource} PROPERTIES OBJECT_DEPENDS ${icon})
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${resource} @ONLY)
+  target_sources(${program} PRIVATE ${resource})
+endfunction()

@@ -1,8 +1,7 @@
 // dbftool end to end: the program built beside this test is run on a table
-// in a temporary folder.
+// in a temporary folder, on Windows too.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "dbf/testing/python.h"
 #include "dbf/testing/temp_dir.h"
+#include "platform/process.h"
 #include "platform/win1250.h"
 
 namespace zarn {
@@ -26,23 +26,21 @@ class DbfTool : public ::testing::Test {
  protected:
   void SetUp() override {
     // Tests run in the build folder of dbf/; the tool is built in tools/.
-    tool_ = std::filesystem::absolute("../tools/dbftool").string();
+    tool_ = std::filesystem::absolute(ProgramFileName("../tools/dbftool")).string();
     if (!std::filesystem::exists(tool_)) GTEST_SKIP() << "dbftool is not built";
   }
 
-  // Runs the tool; environment ("NAME=value ...") is set for this run only.
+  // Runs the tool with the arguments (split as a command line: blanks
+  // separate, double quotes group) and input on its standard input;
+  // environment ("NAME=value ...") is set for this run only. The output is
+  // standard output and error together.
   ToolRun Tool(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
-    std::string in = dir_.File("stdin.csv");
+    const std::string in = dir_.File("stdin.csv"), out = dir_.File("output.txt");
     testing::WriteFile(in, input);
-    std::string command = environment + " " + tool_ + " " + arguments + " < " + in + " 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    std::vector<std::string> args = SplitCommandLine(arguments);
+    args.insert(args.begin(), tool_);
+    const int exit_code = RunToCompletion(args, SplitCommandLine(environment), in, out);
+    return {exit_code, testing::ReadFile(out)};
   }
 
   std::string Table() { return dir_.File("cenik.dbf"); }
@@ -155,7 +153,8 @@ TEST_F(DbfTool, CopyKeepsRowsTypesAndCzechText) {
 TEST_F(DbfTool, CatSortsInCzechOrder) {
   ASSERT_EQ(Tool("create " + Table() + " NAZEV:ftString:20 KUSY:ftInteger").exit_code, 0);
   ASSERT_EQ(Tool("append " + Table(), "NAZEV,KUSY\nČáp,1\ncibule,2\nChrudim,3\nHradec,4\nčáp,5\n").exit_code, 0);
-  const std::string czech = "LC_ALL=cs_CZ.UTF-8";
+  // LC_ALL decides on Linux; Qt on Windows takes the locale's name from LANG.
+  const std::string czech = "LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8";
   struct Case {
     std::string options, rows;
   } cases[] = {

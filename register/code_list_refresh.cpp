@@ -1,18 +1,12 @@
 #include "register/code_list_refresh.h"
 
-#include "services/routines.h"
+#include "platform/process.h"
 #include "services/script_runner.h"
 #include "services/server_query.h"
 
 namespace zarn {
 
-std::string updaterCommand() {
-#ifdef _WIN32
-  return "zembu.exe";
-#else
-  return "zembu";
-#endif
-}
+std::string updaterCommand() { return ProgramFileName("zembu"); }
 
 // tmpepri is a temporary table of the session: every workstation refreshing
 // at the same moment sums into its own, so that none drops or refills the

@@ -40,24 +40,5 @@ TEST(CreateFolder, FolderThatCannotBeCreatedGivesFalse) {
   EXPECT_FALSE(CreateFolder("/proc/zarn-cannot-be-here/sub"));
 }
 
-TEST(RunProgram, SplitsQuotedArgumentsAndWaitsForTheEnd) {
-  EXPECT_EQ(SplitCommandLine("\"tarvol.exe\" \"index\""), (std::vector<std::string>{"tarvol.exe", "index"}));
-  EXPECT_EQ(SplitCommandLine("a  \"b c\" \"\""), (std::vector<std::string>{"a", "b c", ""}));
-
-  ScratchWorkingFolder folder("spust");
-  {
-    std::ofstream script("prog");
-    script << "#!/bin/sh\nsleep 0.2\necho \"$1\" > done.txt\n";
-  }
-  fs::permissions("prog", fs::perms::owner_all);
-  ASSERT_TRUE(RunProgram("\"prog\" \"index\"", false, true));
-  std::ifstream done("done.txt");
-  std::string line;
-  std::getline(done, line);
-  EXPECT_EQ(line, "index");  // present only because the call waited
-  EXPECT_FALSE(RunProgram("no-such-program-zarn", false, true));
-  EXPECT_FALSE(RunProgram("", false, false));
-}
-
 }  // namespace
 }  // namespace zarn

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "platform/ini_file.h"
+#include "platform/process.h"
 #include "services/installer_download.h"
 #include "services/logon_names.h"
-#include "services/routines.h"
 
 namespace zarn {
 namespace {

@@ -1,11 +1,15 @@
 // Facts about the workstation and the running program build, read from the
 // operating system. Each returns the fixed fallback text or value when the
-// system cannot tell; none of them raises.
+// system cannot tell; none of them raises. FileDate (platform/directory.h)
+// and RunningProgramPath (platform/host.h) come from the platform as they
+// are.
 #pragma once
 
 #include <string>
 
 #include "platform/datetime.h"
+#include "platform/directory.h"
+#include "platform/host.h"
 
 namespace zarn {
 
@@ -28,16 +32,9 @@ std::string UserName();
 // is longer.
 std::string ComputerName();
 
-// Last-write time (local time) of the first entry that a directory search for
-// path finds (path may hold the wildcards * and ?); 0 when none is found.
-TDateTime FileDate(const std::string& path);
-
 // The fixed file version stamped into a program of this project at build
 // time, as "a.b.c.d"; "-1.0.0.0" for a file without one. Blanks around path
 // are trimmed; an empty path means the running program.
 std::string FileVersion(const std::string& path);
-
-// Full path of the running program's file.
-std::string RunningProgramPath();
 
 }  // namespace zarn

@@ -1,13 +1,8 @@
 #include "services/workstation.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
-
-#include "platform/testing/scratch_working_folder.h"
 
 namespace zarn {
 namespace {
@@ -24,24 +19,8 @@ TEST(Workstation, NamesFitTheirBuffersOrAreUnknown) {
   EXPECT_FALSE(user.empty());
   EXPECT_LE(user.size(), 62u);
   const std::string computer = ComputerName();
-  char host[256] = {0};
-  gethostname(host, 255);
-  EXPECT_EQ(computer, std::string(host).size() <= 15 ? std::string(host) : std::string("(Unknown)"));
-}
-
-TEST(Workstation, FileDateOfAMissingFileIsTheZeroDate) {
-  EXPECT_EQ(FileDate("/nonexistent/zarn.exe"), 0);
-  EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", FileDate("/nonexistent")), "1899-12-30 00:00:00");
-}
-
-TEST(Workstation, FileDateIsTheLastWriteTimeFoundBySearch) {
-  ScratchWorkingFolder folder("datum_souboru");
-  std::ofstream("setupzar.ver") << "x";
-  const auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
-  std::filesystem::last_write_time("setupzar.ver", when);
-  const TDateTime expected = Now() - 2;
-  EXPECT_NEAR(FileDate("setupzar.ver"), expected, 1.0 / 1440);
-  EXPECT_NEAR(FileDate("setupzar.*"), expected, 1.0 / 1440);
+  const std::string machine = MachineName();
+  EXPECT_EQ(computer, machine.size() <= 15 ? machine : std::string("(Unknown)"));
 }
 
 TEST(Workstation, VersionOfOurProgramAndOfAFileWithoutOne) {

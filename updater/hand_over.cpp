@@ -7,8 +7,8 @@
 #include "dbf/memtable/mem_table.h"
 #include "dbf/table_replacement.h"
 #include "platform/format_settings.h"
+#include "platform/process.h"
 #include "services/server_query.h"
-#include "services/routines.h"
 #include "updater/column_lists.h"
 #include "updater/kamenicky.h"
 #include "updater/update_action.h"
@@ -84,7 +84,7 @@ void startTarvol(const std::string& target_folder) {
   const std::filesystem::path own_folder = std::filesystem::current_path(error);
   std::filesystem::current_path(target_folder, error);
   if (error) return;
-  RunProgram(std::string("\"") + kTarvolProgram + "\" \"index\"", /*hidden=*/false, /*wait=*/true);
+  RunProgram("\"" + ProgramFileName(kTarvolProgram) + "\" \"index\"", /*hidden=*/false, /*wait=*/true);
   std::filesystem::current_path(own_folder, error);
 }
 

@@ -22,12 +22,9 @@ struct UpdateAction;
 // its old content. Shows doneMessage in interactive runs.
 void handOver(UpdateAction& a, const std::string& table_name);
 
-// The seed-trading program's name in its folder.
-#ifdef _WIN32
-inline constexpr char kTarvolProgram[] = "tarvol.exe";
-#else
+// The seed-trading program in its folder ("tarvol.exe" on Windows, through
+// ProgramFileName).
 inline constexpr char kTarvolProgram[] = "tarvol";
-#endif
 
 // Starts the seed-trading program with the argument "index" in the folder
 // `target_folder` (made the working folder meanwhile) and waits until it ends; the

@@ -35,6 +35,7 @@
 #include "dbf/memtable/mem_table.h"
 #include "dbf/table_api.h"
 #include "dbf/vfp_field.h"
+#include "platform/process.h"
 #include "platform/win1250.h"
 #include "dbf/dbf_table/dbf_table_errors.h"
 #include "tools/dbftool/codepage_alias.h"
@@ -82,10 +83,10 @@ struct Arguments {
   }
 };
 
-Arguments ParseArguments(int argc, char** argv, int first, const std::vector<std::string>& flags,
+Arguments ParseArguments(const std::vector<std::string>& argv, size_t first, const std::vector<std::string>& flags,
                          const std::vector<std::string>& valued) {
   Arguments args;
-  for (int i = first; i < argc; ++i) {
+  for (size_t i = first; i < argv.size(); ++i) {
     std::string word = argv[i];
     auto is = [&](const std::vector<std::string>& list) {
       for (const std::string& o : list)
@@ -95,7 +96,7 @@ Arguments ParseArguments(int argc, char** argv, int first, const std::vector<std
     if (is(flags)) {
       args.options[word] = "";
     } else if (is(valued)) {
-      if (i + 1 >= argc) throw UsageError{"chybí hodnota volby " + word};
+      if (i + 1 >= argv.size()) throw UsageError{"chybí hodnota volby " + word};
       args.options[word] = argv[++i];
     } else if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
       throw UsageError{"neznámá volba " + word};
@@ -399,22 +400,22 @@ int Copy(const Arguments& args) {
   return WriteCpgOf(args.words[1], code_page);
 }
 
-int Run(int argc, char** argv) {
-  if (argc < 2) throw UsageError{"chybí příkaz"};
+int Run(const std::vector<std::string>& argv) {
+  if (argv.size() < 2) throw UsageError{"chybí příkaz"};
   const std::string command = argv[1];
   const std::vector<std::string> filter_flags = {"--case-insensitive", "--no-partial-compare"};
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage << kCodePageHelp << AliasHelpText();
     return kExitOk;
   }
-  if (command == "info") return Info(ParseArguments(argc, argv, 2, {}, {}));
+  if (command == "info") return Info(ParseArguments(argv, 2, {}, {}));
   if (command == "cat")
-    return Cat(ParseArguments(argc, argv, 2, {"--case-insensitive", "--no-partial-compare", "--deleted", "--desc"},
+    return Cat(ParseArguments(argv, 2, {"--case-insensitive", "--no-partial-compare", "--deleted", "--desc"},
                               {"--filter", "--codepage", "--sort"}));
-  if (command == "eval") return Eval(ParseArguments(argc, argv, 2, filter_flags, {"--codepage"}));
-  if (command == "create") return Create(ParseArguments(argc, argv, 2, {}, {"--level", "--codepage"}));
-  if (command == "append") return Append(ParseArguments(argc, argv, 2, {}, {"--codepage"}));
-  if (command == "copy") return Copy(ParseArguments(argc, argv, 2, {}, {"--codepage"}));
+  if (command == "eval") return Eval(ParseArguments(argv, 2, filter_flags, {"--codepage"}));
+  if (command == "create") return Create(ParseArguments(argv, 2, {}, {"--level", "--codepage"}));
+  if (command == "append") return Append(ParseArguments(argv, 2, {}, {"--codepage"}));
+  if (command == "copy") return Copy(ParseArguments(argv, 2, {}, {"--codepage"}));
   throw UsageError{"neznámý příkaz " + command};
 }
 
@@ -422,8 +423,10 @@ int Run(int argc, char** argv) {
 }  // namespace zarn::dbftool
 
 int main(int argc, char** argv) {
+  // Tables, filters and CSV travel as UTF-8 bytes on every system.
+  zarn::UseBinaryStandardStreams();
   try {
-    return zarn::dbftool::Run(argc, argv);
+    return zarn::dbftool::Run(zarn::Utf8Arguments(argc, argv));
   } catch (const zarn::dbftool::UsageError& e) {
     std::cerr << "dbftool: " << e.message << '\n' << zarn::dbftool::kUsage;
     return zarn::dbftool::kExitUsage;
