@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "dbf/table_swap.h"
 #include "dbf/testing/temp_dir.h"
+#include "platform/shared_file.h"
 
 namespace zarn {
 namespace {
@@ -63,6 +67,33 @@ TEST(TableReplacement, ClearsLeftoversAndTurnsASecondWriterAway) {
     EXPECT_STREQ(error.what(), "busy");
   }
   EXPECT_EQ(ReadFile(table), "old");
+}
+
+// The held table keeps other programs out until the new content has taken
+// its place, and is then replaced although it was held open; the swap
+// leaves nothing but the pair behind.
+TEST(TableReplacement, AHeldTableIsReplacedAndOthersWaitForTheNewOne) {
+  TempDir dir;
+  const std::string table = dir.File("t.dbf");
+  WriteFile(table, "old table");
+  WriteFile(dir.File("t.dbt"), "old memo");
+  {
+    TableReplacement replacement(table);
+    replacement.holdIfPresent();
+    SharedFile other;
+    EXPECT_FALSE(other.Open(table, FileAccess::kRead, FileShare::kDenyNone));
+    WriteFile(replacement.unfinished(), "new table");
+    WriteFile(dir.File("~t.dbt"), "new memo");
+    replacement.swapIn();
+    EXPECT_TRUE(other.Open(table, FileAccess::kRead, FileShare::kDenyNone));
+  }
+  EXPECT_EQ(ReadFile(table), "new table");
+  EXPECT_EQ(ReadFile(dir.File("t.dbt")), "new memo");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(table).parent_path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"t.dbf", "t.dbt"}));
 }
 
 }  // namespace
