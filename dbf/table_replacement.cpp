@@ -21,10 +21,10 @@ void removeWithMemo(const std::string& table) {
   for (const std::string& memo : MemoFileNames(table)) fs::remove(PathFromUtf8(memo), ignored);
 }
 
-// A swap marker is a new file, so its write goes through a temporary of a
-// name of its own ("<marker>.~tmpXXXXXX"), which a kill leaves behind. Only a
-// replacement writes markers, and it holds the folder's lock, so whatever is
-// found under such a name belongs to no running write.
+// A swap marker's write goes through a temporary whose name begins with
+// "<marker>.~tmp", which a kill leaves behind. Only a replacement writes
+// markers, and it holds the folder's lock, so whatever is found under such a
+// name belongs to no running write.
 void removeMarkerLeftovers(const std::string& table) {
   const std::string prefix = Utf8FromPath(PathFromUtf8(SwapMarkerName(table)).filename()) + ".~tmp";
   const fs::path parent = PathFromUtf8(table).parent_path();
