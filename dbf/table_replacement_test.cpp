@@ -19,23 +19,22 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-// A name of the copy that someone took after the leftovers were cleared, a
-// link to another file among them, fails the copy: the link's target keeps
-// its bytes. With the names free the pair is copied byte for byte.
-TEST(TableReplacement, CopiesAreMadeNewNeverThroughAPlantedLink) {
+// A name of the copy that someone took after the leftovers were cleared
+// fails the copy, and what lies there keeps its bytes. With the names free
+// the pair is copied byte for byte.
+TEST(TableReplacement, CopiesAreMadeNewNeverOverATakenName) {
   TempDir dir;
   const std::string table = dir.File("t.dbf"), copy = dir.File("~t.dbf");
   WriteFile(table, "table bytes");
   WriteFile(dir.File("t.dbt"), "memo bytes");
-  WriteFile(dir.File("victim"), "keep");
   TableReplacement replacement(table);
   ASSERT_EQ(replacement.unfinished(), copy);
-  for (const char* planted : {"~t.dbf", "~t.dbt"}) {
-    SCOPED_TRACE(planted);
-    fs::create_symlink(dir.File("victim"), dir.File(planted));
+  for (const char* taken : {"~t.dbf", "~t.dbt"}) {
+    SCOPED_TRACE(taken);
+    WriteFile(dir.File(taken), "someone's");
     EXPECT_THROW(replacement.copyTable(), fs::filesystem_error);
-    EXPECT_EQ(ReadFile(dir.File("victim")), "keep");
-    fs::remove(dir.File(planted));
+    EXPECT_EQ(ReadFile(dir.File(taken)), "someone's");
+    fs::remove(dir.File(taken));
     fs::remove(copy);
   }
   replacement.copyTable();

@@ -18,6 +18,10 @@ namespace zarn {
 std::filesystem::path PathFromUtf8(const std::string& utf8);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// The separator that paths made here put between a folder and a name: '\\'
+// on Windows, '/' elsewhere.
+extern const char kPathSeparator;
+
 // Makes the content of the (closed) file at path durable. Returns false when
 // the file cannot be opened or flushed.
 bool SyncFile(const std::string& path);

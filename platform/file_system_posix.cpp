@@ -29,6 +29,8 @@ int OpenLocked(const std::string& path, int flags, LockWait wait) {
 
 }  // namespace
 
+const char kPathSeparator = '/';
+
 bool SyncFile(const std::string& path) { return SyncOpened(path, O_RDONLY); }
 
 bool SyncFolder(const std::string& folder) { return SyncOpened(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY); }

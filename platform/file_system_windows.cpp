@@ -30,6 +30,8 @@ constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
 
 }  // namespace
 
+const char kPathSeparator = '\\';
+
 // FlushFileBuffers needs a handle that may write.
 bool SyncFile(const std::string& path) {
   const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
