@@ -77,7 +77,8 @@ bool FileLock::LockFile(const std::string& path, LockWait wait) {
 
 bool FileLock::LockFolder(const std::string& folder) {
   Unlock();
-  const HANDLE lock = TakeLockFile((folder.empty() ? std::string(".") : folder) + "/~write.lck", LockWait::kFailAtOnce);
+  const std::filesystem::path name = PathFromUtf8(folder.empty() ? "." : folder) / "~write.lck";
+  const HANDLE lock = TakeLockFile(Utf8FromPath(name), LockWait::kFailAtOnce);
   if (lock != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<intptr_t>(lock);
   return Held();
 }
