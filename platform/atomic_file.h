@@ -90,6 +90,7 @@ class FileReplacement {
   static constexpr intptr_t kNoHandle = -1;
 
   std::string target_;
+  TargetLink link_ = TargetLink::kFollow;
   std::string temporary_;
   intptr_t lock_ = kNoHandle;  // the locked target, or on Windows the lock file
   bool ready_ = false;

@@ -189,7 +189,7 @@ void SyncFolderOf(const std::string& target) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path, TargetLink link, MissingTarget missing) {
+FileReplacement::FileReplacement(const std::string& path, TargetLink link, MissingTarget missing) : link_(link) {
   if (link == TargetLink::kReplace)
     target_ = path;
   else if (!ResolveTarget(path, &target_))
@@ -243,14 +243,38 @@ std::FILE* FileReplacement::Stream() {
   return stream_;
 }
 
+// A target that did not exist when the replacement began is not locked, so
+// the new file takes its name only while the name is still free: link fails
+// on a taken name, where a rename would replace a file that another writer
+// made and locked meanwhile, while that writer still works on it (and a third
+// writer would take its temporary for a leftover and remove it). A name
+// taken meanwhile is locked as every writer locks it, and the file put in
+// place by rename as for an existing target. File systems without hard links
+// (EPERM) get the rename at once.
 bool FileReplacement::Commit() {
   if (!CreateTemporary()) return false;
+  if (stream_ != nullptr && std::fflush(stream_) != 0) return false;
+  const int temporary = Fd(temporary_file_);
+  if (lock_ == kNoHandle) {
+    if (::fchmod(temporary, NewFileMode()) != 0 || ::fsync(temporary) != 0) return false;
+    if (::link(temporary_.c_str(), target_.c_str()) == 0) {
+      ::unlink(temporary_.c_str());
+      committed_ = true;
+      SyncFolderOf(target_);
+      return true;
+    }
+    if (errno == EEXIST) {
+      lock_ = LockTarget(target_, link_, MissingTarget::kNewName, &created_target_);
+      if (lock_ == kNoHandle && errno != ENOENT) return false;
+    } else if (errno != EPERM) {
+      return false;
+    }
+  }
   struct stat st;
-  if (lock_ != kNoHandle && ::fstat(Fd(lock_), &st) != 0) return false;
-  const mode_t mode = lock_ != kNoHandle ? st.st_mode & 07777 : NewFileMode();
-  if ((stream_ != nullptr && std::fflush(stream_) != 0) || ::fchmod(Fd(temporary_file_), mode) != 0 ||
-      ::fsync(Fd(temporary_file_)) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+  if (lock_ != kNoHandle && (::fstat(Fd(lock_), &st) != 0 || ::fchmod(temporary, st.st_mode & 07777) != 0 ||
+                             ::fsync(temporary) != 0))
     return false;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
   committed_ = true;
   SyncFolderOf(target_);
   return true;

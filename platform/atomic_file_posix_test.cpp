@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,6 +157,32 @@ TEST_F(AtomicFileTest, AReplacementThatReplacesLinksPutsAFileInPlaceOfTheLink) {
   EXPECT_FALSE(fs::is_symlink(path_));
   EXPECT_EQ(Read(path_), "downloaded");
   EXPECT_EQ(Read(victim), "secret");
+}
+
+// A writer that found no file, and so locked nothing, finishes after another
+// has made the file and begun to replace it under the lock: it waits for the
+// lock instead of renaming over the file that the other is working on, and
+// both writes take their turn.
+TEST_F(AtomicFileTest, AWriterThatFoundNoFileWaitsForTheLockOfOneThatMadeIt) {
+  FileReplacement late(path_);
+  ASSERT_TRUE(late.Write("late"));
+  ASSERT_TRUE(ReplaceFileAtomically(path_, "made meanwhile"));
+  bool late_committed = false;
+  std::thread late_commit;
+  {
+    FileReplacement locked(path_);
+    ASSERT_TRUE(locked.Write("locked"));
+    late_commit = std::thread([&] { late_committed = late.Commit(); });
+    // Let the late commit reach the file first, as the scheduler may.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Read(path_), "made meanwhile");
+    ASSERT_TRUE(locked.Commit());
+    EXPECT_EQ(Read(path_), "locked");
+  }
+  late_commit.join();
+  EXPECT_TRUE(late_committed);
+  EXPECT_EQ(Read(path_), "late");
+  EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 // An update of a file that is no regular file (a pipe would make a read
