@@ -40,7 +40,8 @@ enum class TargetLink { kFollow, kReplace };
 
 // What a replacement does when its target does not exist yet: lock nothing
 // and give the new file a temporary name of its own (enough for a whole new
-// file, and a program opening the target meanwhile still finds no file), or
+// file, and a program opening the target meanwhile still finds no file; a
+// target that another writer makes meanwhile is locked at the commit), or
 // create the target empty to carry the lock, which an update that reads the
 // file first needs so that two updates of a new file take turns. On Windows
 // the lock file carries the lock in both cases.
