@@ -81,7 +81,9 @@ function(zarn_unit_tests lib)
     if(test_name IN_LIST ARG_SERIAL)
       set(serial TRUE)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    # Under Wine a program's first start also starts wineserver, which can
+    # take longer than the default 5 seconds of listing the tests.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
   endforeach()

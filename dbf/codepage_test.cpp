@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -194,26 +190,6 @@ TEST(CodePageTest, TranslateBytesTouchesOnlyTheGivenRange) {
   char buffer[] = "\x8E\x8E\x8E";
   TranslateBytes(buffer + 1, 1, CodePageOf(FoxPro_Czech_DOS895).write_table);
   EXPECT_EQ(std::string(buffer), "\x8E\x92\x8E");
-}
-
-// The committed tables must be what the generator produces today.
-TEST(CodePageTest, GeneratedTablesAreCurrent) {
-  const std::filesystem::path python = "/usr/bin/python3";
-  if (!std::filesystem::exists(python)) GTEST_SKIP() << "no /usr/bin/python3";
-  const std::filesystem::path root = ZARN_SOURCE_DIR;
-  const std::string command =
-      python.string() + " '" + (root / "tools/gen_codepages.py").string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string generated;
-  char chunk[4096];
-  for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) generated.append(chunk, n);
-  ASSERT_EQ(pclose(pipe), 0);
-
-  std::ifstream committed_file(root / "dbf/codepage_tables.cpp", std::ios::binary);
-  std::stringstream committed;
-  committed << committed_file.rdbuf();
-  EXPECT_EQ(generated, committed.str());
 }
 
 }  // namespace

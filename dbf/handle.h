@@ -20,7 +20,7 @@
 #include "dbf/header.h"
 #include "dbf/memo.h"
 #include "dbf/record_cache.h"
-#include "dbf/shared_file.h"
+#include "platform/shared_file.h"
 #include "platform/datetime.h"
 
 namespace zarn {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dbf/expr/expr_errors.h"
 #include "dbf/table_api.h"
 #include "dbf/testing/temp_dir.h"
+#include "platform/shared_file.h"
 
 namespace zarn {
 namespace {
@@ -141,7 +143,9 @@ TEST(Handle, ExclusiveAppendsReachTheFileAtClose) {
   GetRecordCount(h.get(), &count);
   EXPECT_EQ(count, 5u);
   // No other program can open the file meanwhile, so nothing is written yet.
-  EXPECT_EQ(ReadFile(path), before);
+  SharedFile other;
+  EXPECT_FALSE(other.Open(path, FileAccess::kRead, FileShare::kDenyNone));
+  EXPECT_EQ(std::filesystem::file_size(path), before.size());
   // A read of an appended record sees it all the same.
   h->SetPosition(4);
   ASSERT_EQ(h->ReadCurrent(nullptr, nullptr), kDbfOk);

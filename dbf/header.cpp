@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "dbf/errors.h"
-#include "dbf/shared_file.h"
+#include "platform/shared_file.h"
 #include "dbf/vfp_field.h"
 
 namespace zarn {

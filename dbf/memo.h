@@ -15,7 +15,7 @@
 #include <string>
 
 #include "dbf/header.h"
-#include "dbf/shared_file.h"
+#include "platform/shared_file.h"
 
 namespace zarn {
 

@@ -13,7 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "dbf/shared_file.h"
+#include "platform/file_system.h"
+#include "platform/shared_file.h"
 
 namespace zarn {
 
@@ -21,14 +22,11 @@ namespace zarn {
 // Another process holding it makes held() false at once (no waiting).
 class FolderWriteLock {
  public:
-  explicit FolderWriteLock(const std::string& folder);
-  ~FolderWriteLock();
-  FolderWriteLock(const FolderWriteLock&) = delete;
-  FolderWriteLock& operator=(const FolderWriteLock&) = delete;
-  bool held() const { return fd_ >= 0; }
+  explicit FolderWriteLock(const std::string& folder) { lock_.LockFolder(folder); }
+  bool held() const { return lock_.Held(); }
 
  private:
-  int fd_ = -1;
+  FileLock lock_;
 };
 
 // The table cannot be written now: another program holds it, or another
@@ -86,10 +84,11 @@ class TableReplacement {
   // already promises them to the table (the next open then completes it).
   void abandon() const;
 
-  // Moves the finished, closed copy (and its memo file) over the table.
-  // Raises ETableNotWritten when that fails (the copy is then removed unless
-  // the swap's marker is already written).
-  void swapIn() const;
+  // Moves the finished, closed copy (and its memo file) over the table,
+  // letting the old table go once the swap's marker keeps other programs
+  // out. Raises ETableNotWritten when that fails (the copy is then removed
+  // unless the swap's marker is already written).
+  void swapIn();
 
  private:
   std::string table_file_;

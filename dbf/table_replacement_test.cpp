@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "dbf/table_swap.h"
 #include "dbf/testing/temp_dir.h"
+#include "platform/shared_file.h"
 
 namespace zarn {
 namespace {
@@ -15,23 +19,22 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-// A name of the copy that someone took after the leftovers were cleared, a
-// link to another file among them, fails the copy: the link's target keeps
-// its bytes. With the names free the pair is copied byte for byte.
-TEST(TableReplacement, CopiesAreMadeNewNeverThroughAPlantedLink) {
+// A name of the copy that someone took after the leftovers were cleared
+// fails the copy, and what lies there keeps its bytes. With the names free
+// the pair is copied byte for byte.
+TEST(TableReplacement, CopiesAreMadeNewNeverOverATakenName) {
   TempDir dir;
   const std::string table = dir.File("t.dbf"), copy = dir.File("~t.dbf");
   WriteFile(table, "table bytes");
   WriteFile(dir.File("t.dbt"), "memo bytes");
-  WriteFile(dir.File("victim"), "keep");
   TableReplacement replacement(table);
   ASSERT_EQ(replacement.unfinished(), copy);
-  for (const char* planted : {"~t.dbf", "~t.dbt"}) {
-    SCOPED_TRACE(planted);
-    fs::create_symlink(dir.File("victim"), dir.File(planted));
+  for (const char* taken : {"~t.dbf", "~t.dbt"}) {
+    SCOPED_TRACE(taken);
+    WriteFile(dir.File(taken), "someone's");
     EXPECT_THROW(replacement.copyTable(), fs::filesystem_error);
-    EXPECT_EQ(ReadFile(dir.File("victim")), "keep");
-    fs::remove(dir.File(planted));
+    EXPECT_EQ(ReadFile(dir.File(taken)), "someone's");
+    fs::remove(dir.File(taken));
     fs::remove(copy);
   }
   replacement.copyTable();
@@ -63,6 +66,33 @@ TEST(TableReplacement, ClearsLeftoversAndTurnsASecondWriterAway) {
     EXPECT_STREQ(error.what(), "busy");
   }
   EXPECT_EQ(ReadFile(table), "old");
+}
+
+// The held table keeps other programs out until the new content has taken
+// its place, and is then replaced although it was held open; the swap
+// leaves nothing but the pair behind.
+TEST(TableReplacement, AHeldTableIsReplacedAndOthersWaitForTheNewOne) {
+  TempDir dir;
+  const std::string table = dir.File("t.dbf");
+  WriteFile(table, "old table");
+  WriteFile(dir.File("t.dbt"), "old memo");
+  {
+    TableReplacement replacement(table);
+    replacement.holdIfPresent();
+    SharedFile other;
+    EXPECT_FALSE(other.Open(table, FileAccess::kRead, FileShare::kDenyNone));
+    WriteFile(replacement.unfinished(), "new table");
+    WriteFile(dir.File("~t.dbt"), "new memo");
+    replacement.swapIn();
+    EXPECT_TRUE(other.Open(table, FileAccess::kRead, FileShare::kDenyNone));
+  }
+  EXPECT_EQ(ReadFile(table), "new table");
+  EXPECT_EQ(ReadFile(dir.File("t.dbt")), "new memo");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(table).parent_path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"t.dbf", "t.dbt"}));
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
 #include "dbf/table_swap.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "dbf/errors.h"
 #include "dbf/memo.h"
 #include "platform/atomic_file.h"
+#include "platform/file_system.h"
 #include "platform/ini_file.h"
+#include "platform/shared_file.h"
 
 namespace zarn {
 namespace {
@@ -25,25 +22,12 @@ bool Exists(const fs::path& path) {
 
 // The memo file beside a table, or an empty path when it has none.
 fs::path MemoOf(const fs::path& table) {
-  for (const std::string& memo : MemoFileNames(table.string()))
-    if (Exists(memo)) return memo;
+  for (const std::string& memo : MemoFileNames(Utf8FromPath(table)))
+    if (Exists(PathFromUtf8(memo))) return PathFromUtf8(memo);
   return {};
 }
 
-bool SyncFile(const fs::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-bool SyncFolder(const fs::path& file) {
-  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  return SyncFile(folder, O_RDONLY | O_DIRECTORY);
-}
-
-bool RenameOver(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool Rename(const fs::path& from, const fs::path& to) { return RenameOver(Utf8FromPath(from), Utf8FromPath(to)); }
 
 // The marker holds two lines: the finished table's file name and its memo
 // file's name (empty when it has none), both in the target's folder.
@@ -53,9 +37,9 @@ struct SwapPlan {
 
 bool ReadPlan(const fs::path& marker, SwapPlan* plan) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(marker.string(), &lines) || lines.size() < 2 || lines[0].empty()) return false;
-  plan->table = marker.parent_path() / lines[0];
-  plan->memo = lines[1].empty() ? fs::path() : marker.parent_path() / lines[1];
+  if (!ReadTextLines(Utf8FromPath(marker), &lines) || lines.size() < 2 || lines[0].empty()) return false;
+  plan->table = marker.parent_path() / PathFromUtf8(lines[0]);
+  plan->memo = lines[1].empty() ? fs::path() : marker.parent_path() / PathFromUtf8(lines[1]);
   return true;
 }
 
@@ -67,69 +51,55 @@ bool CarryOut(const SwapPlan& plan, const fs::path& target) {
   fs::path new_memo_place;
   if (!plan.memo.empty()) {
     new_memo_place = fs::path(target).replace_extension(plan.memo.extension());
-    if (Exists(plan.memo) && !RenameOver(plan.memo, new_memo_place)) return false;
+    if (Exists(plan.memo) && !Rename(plan.memo, new_memo_place)) return false;
   }
-  for (const std::string& name : MemoFileNames(target.string())) {
-    const fs::path old_memo(name);
-    if (old_memo != new_memo_place && Exists(old_memo) && ::unlink(old_memo.c_str()) != 0) return false;
+  for (const std::string& name : MemoFileNames(Utf8FromPath(target))) {
+    const fs::path old_memo = PathFromUtf8(name);
+    if (old_memo != new_memo_place && Exists(old_memo) && !RemoveFile(name)) return false;
   }
-  if (Exists(plan.table) && !RenameOver(plan.table, target)) return false;
-  return SyncFolder(target);
+  if (Exists(plan.table) && !Rename(plan.table, target)) return false;
+  return SyncFolder(Utf8FromPath(target.parent_path()));
 }
-
-// The marker stays locked while a swap is carried out, so that a program
-// opening the table meanwhile leaves the renames to the one doing them.
-class MarkerLock {
- public:
-  MarkerLock(const fs::path& marker, bool wait) : fd_(::open(marker.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~MarkerLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  MarkerLock(const MarkerLock&) = delete;
-  MarkerLock& operator=(const MarkerLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
 std::string SwapMarkerName(const std::string& table_file) { return table_file + "-swap"; }
 
-int ReplaceTableFiles(const std::string& source_file, const std::string& target_file) {
-  const fs::path source(source_file), target(target_file);
+int ReplaceTableFiles(const std::string& source_file, const std::string& target_file, SharedFile* hold) {
+  const fs::path source = PathFromUtf8(source_file), target = PathFromUtf8(target_file);
   if (source.parent_path() != target.parent_path()) return kDbfInvalidParameter;
   const SwapPlan plan{source, MemoOf(source)};
   // The copy reaches the disk before the marker that promises it.
-  if (!SyncFile(plan.table, O_RDONLY)) return kDbfCannotWrite;
-  if (!plan.memo.empty() && !SyncFile(plan.memo, O_RDONLY)) return kDbfCannotWrite;
+  if (!SyncFile(Utf8FromPath(plan.table))) return kDbfCannotWrite;
+  if (!plan.memo.empty() && !SyncFile(Utf8FromPath(plan.memo))) return kDbfCannotWrite;
   const std::string marker = SwapMarkerName(target_file);
-  const std::string text = plan.table.filename().string() + "\r\n" +
-                           (plan.memo.empty() ? std::string() : plan.memo.filename().string()) + "\r\n";
+  const std::string text = Utf8FromPath(plan.table.filename()) + "\r\n" +
+                           (plan.memo.empty() ? std::string() : Utf8FromPath(plan.memo.filename())) + "\r\n";
   if (!ReplaceFileAtomically(marker, text)) return kDbfCannotWrite;
-  // A program that opened the table in between may have completed the swap
-  // already; the steps below then find nothing left to do.
-  MarkerLock lock(marker, /*wait=*/true);
+  // The marker stays locked while the swap is carried out, so that a
+  // program opening the table meanwhile leaves the renames to us. A program
+  // that opened the table in between may have completed the swap already;
+  // the steps below then find nothing left to do.
+  FileLock lock;
+  lock.LockFile(marker, LockWait::kWait);
+  // Every open of the table now waits for the marker, so the hold has done
+  // its work; it goes before the renames, since a file that is open cannot
+  // be replaced on Windows.
+  if (hold != nullptr) hold->Close();
   if (!CarryOut(plan, target)) return kDbfCannotWrite;
-  ::unlink(marker.c_str());
+  RemoveFile(marker);
   return kDbfOk;
 }
 
 int CompleteInterruptedSwap(const std::string& target_file) {
-  const fs::path marker = SwapMarkerName(target_file);
-  if (!Exists(marker)) return kDbfOk;
-  MarkerLock lock(marker, /*wait=*/false);
-  if (!lock.Held()) return Exists(marker) ? kDbfTableBusy : kDbfOk;
+  const std::string marker = SwapMarkerName(target_file);
+  if (!Exists(PathFromUtf8(marker))) return kDbfOk;
+  FileLock lock;
+  if (!lock.LockFile(marker, LockWait::kFailAtOnce)) return Exists(PathFromUtf8(marker)) ? kDbfTableBusy : kDbfOk;
   SwapPlan plan;
   // A marker that says nothing usable promises nothing: the pair is as it was.
-  if (ReadPlan(marker, &plan) && !CarryOut(plan, target_file)) return kDbfCannotWrite;
-  ::unlink(marker.c_str());
+  if (ReadPlan(PathFromUtf8(marker), &plan) && !CarryOut(plan, PathFromUtf8(target_file))) return kDbfCannotWrite;
+  RemoveFile(marker);
   return kDbfOk;
 }
 

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/shared_file.h"
+
 namespace zarn {
 
 // The marker that stands beside table_file while its files are swapped.
@@ -20,8 +22,11 @@ std::string SwapMarkerName(const std::string& table_file);
 // closed, and in the target's folder (kDbfInvalidParameter otherwise). On
 // failure returns non-OK (kDbfCannotWrite): when no marker could be written
 // the target is untouched; otherwise the marker stays and the next open of
-// the target completes the swap.
-int ReplaceTableFiles(const std::string& source_file, const std::string& target_file);
+// the target completes the swap. hold, when given, is the old table held
+// open against other programs; it is closed once the marker keeps them out,
+// before the renames.
+int ReplaceTableFiles(const std::string& source_file, const std::string& target_file,
+                      SharedFile* hold = nullptr);
 
 // Completes a swap of target_file's pair that a kill interrupted. Returns
 // kDbfOk when there was none or it is now complete, kDbfTableBusy while

@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "dbf/errors.h"
 #include "dbf/table_api.h"
 #include "dbf/testing/temp_dir.h"
+#include "platform/file_system.h"
 
 namespace zarn {
 namespace {
@@ -130,12 +127,11 @@ TEST_F(TableSwapTest, AKillBeforeTheMarkerLeavesTheOldPair) {
 TEST_F(TableSwapTest, AnOpenDuringSomeoneElsesSwapIsRefusedNotRaced) {
   const std::string marker = SwapMarkerName(target_);
   WriteFile(marker, "~cenik.dbf\r\n~cenik.dbt\r\n");
-  const int fd = ::open(marker.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  FileLock someone_elses;
+  ASSERT_TRUE(someone_elses.LockFile(marker, LockWait::kFailAtOnce));
   EXPECT_EQ(CompleteInterruptedSwap(target_), kDbfTableBusy);
   EXPECT_EQ(ReadMemos(target_), std::vector<std::string>{"error " + std::to_string(kDbfCannotOpen)});
-  ::close(fd);
+  someone_elses.Unlock();
   EXPECT_EQ(CompleteInterruptedSwap(target_), kDbfOk);
   EXPECT_EQ(ReadMemos(target_), kNew);
 }

@@ -4,13 +4,22 @@
 // one rename. Readers see either the old file or the new one, never a mixture
 // or an empty file.
 //
-// Every writer of ours locks the target itself (flock) for the whole step,
-// so two programs that read, change and write one file take turns instead of
-// losing each other's changes. The temporary file is always created new and
-// never opened through a link: what lies under its name (a file a kill left,
-// or a link, folder or pipe that someone planted) is removed under the lock,
-// not followed, and when it cannot be removed the write goes through a
-// temporary of a name of its own.
+// Every writer of ours locks the target for the whole step, so two programs
+// that read, change and write one file take turns instead of losing each
+// other's changes. The temporary file is always created new and never opened
+// through a link: what lies under its name (a file a kill left, or a link,
+// folder or pipe that someone planted) is removed under the lock, not
+// followed, and when it cannot be removed the write goes through a temporary
+// of a name of its own.
+//
+// How the lock is taken differs by system. Elsewhere than on Windows it is an
+// advisory lock on the target itself (atomic_file_posix.cpp). Windows cannot
+// rename a file over one that is open anywhere, even with FILE_SHARE_DELETE
+// (only the newer POSIX rename of NTFS can, and neither FAT, network shares
+// nor Wine offer it), so a lock held on the target would keep the rename out.
+// There the lock is a file of its own beside the target, "<target>.~lck",
+// which only its holder can open and which goes when it is closed
+// (atomic_file_windows.cpp).
 #pragma once
 
 #include <cstdio>
@@ -18,19 +27,24 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+
 namespace zarn {
 
 // What a replacement does with a symbolic link at its target: follow it (the
 // link stays and the file it points to is replaced; a link that someone
 // other than us, the administrator or the folder's owner made fails the
-// write instead), or replace the link itself by the new file.
+// write instead), or replace the link itself by the new file. On Windows,
+// where only administrators make links, a link is always replaced.
 enum class TargetLink { kFollow, kReplace };
 
 // What a replacement does when its target does not exist yet: lock nothing
 // and give the new file a temporary name of its own (enough for a whole new
-// file, and a program opening the target meanwhile still finds no file), or
+// file, and a program opening the target meanwhile still finds no file; a
+// target that another writer makes meanwhile is locked at the commit), or
 // create the target empty to carry the lock, which an update that reads the
-// file first needs so that two updates of a new file take turns.
+// file first needs so that two updates of a new file take turns. On Windows
+// the lock file carries the lock in both cases.
 enum class MissingTarget { kNewName, kLockEmpty };
 
 // A new file for a target: created beside it, written, and put in its place
@@ -38,7 +52,8 @@ enum class MissingTarget { kNewName, kLockEmpty };
 // every other writer of ours. Destroying an uncommitted replacement removes
 // its temporary file (and an empty target that it made to carry the lock)
 // and leaves the target as it was. The replaced file keeps its permission
-// bits, a new one gets 0666 less the umask.
+// bits, a new one gets 0666 less the umask (on Windows both get the
+// folder's inherited permissions).
 class FileReplacement {
  public:
   explicit FileReplacement(const std::string& path, TargetLink link = TargetLink::kFollow,
@@ -51,7 +66,7 @@ class FileReplacement {
   // not, errno says why, and every other call fails.
   bool Ready() const { return ready_; }
   // Whether the target existed before this replacement.
-  bool TargetExisted() const { return lock_fd_ >= 0 && !created_target_; }
+  bool TargetExisted() const { return target_existed_; }
 
   // Reads the locked target whole. Fails (errno set, EIO for a short read)
   // when it cannot be read to its end; a missing target reads as empty.
@@ -71,12 +86,18 @@ class FileReplacement {
   bool CreateTemporary();
   void Abandon();
 
+  // The system's handles: descriptors, or HANDLEs on Windows, where
+  // INVALID_HANDLE_VALUE is -1 too.
+  static constexpr intptr_t kNoHandle = -1;
+
   std::string target_;
+  TargetLink link_ = TargetLink::kFollow;
   std::string temporary_;
-  int lock_fd_ = -1;
+  intptr_t lock_ = kNoHandle;  // the locked target, or on Windows the lock file
   bool ready_ = false;
+  bool target_existed_ = false;
   bool created_target_ = false;
-  int temporary_fd_ = -1;
+  intptr_t temporary_file_ = kNoHandle;
   std::FILE* stream_ = nullptr;
   bool committed_ = false;
 };

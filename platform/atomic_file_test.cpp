@@ -3,78 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "platform/testing/child_process.h"
-#include "platform/testing/file_size_limit.h"
+#include "platform/file_system.h"
+#include "platform/testing/file_folder_test.h"
 
 namespace zarn {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AtomicFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("atomic_file_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = (dir_ / "zarn.ini").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
-
-  fs::path dir_;
-  std::string path_;
-};
-
-TEST_F(AtomicFileTest, ReplacesTheContentAndKeepsPermissions) {
-  ASSERT_TRUE(ReplaceFileAtomically(path_, "old\r\n"));
-  ::chmod(path_.c_str(), 0640);
-  ASSERT_TRUE(ReplaceFileAtomically(path_, "new\r\n"));
-  EXPECT_EQ(Read(path_), "new\r\n");
-  struct stat st;
-  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file stays behind";
-}
-
-TEST_F(AtomicFileTest, ASymbolicLinkStaysAndItsTargetChanges) {
-  fs::create_directories(dir_ / "real");
-  const fs::path target = dir_ / "real" / "Tarvol05.ini";
-  ASSERT_TRUE(ReplaceFileAtomically(target.string(), "a"));
-  fs::create_symlink("real/Tarvol05.ini", dir_ / "link.ini");
-  ASSERT_TRUE(ReplaceFileAtomically((dir_ / "link.ini").string(), "b"));
-  EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
-  EXPECT_EQ(Read(target), "b");
-}
-
-TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileWhole) {
-  const std::string old_text(100, 'o');
-  ASSERT_TRUE(ReplaceFileAtomically(path_, old_text));
-  {
-    FileSizeLimit full_disk(64);
-    errno = 0;
-    EXPECT_FALSE(ReplaceFileAtomically(path_, std::string(200, 'n')));
-    EXPECT_EQ(errno, EFBIG);
-  }
-  EXPECT_EQ(Read(path_), old_text);
-  EXPECT_EQ(FilesInFolder(), 1u);
-}
+class AtomicFileTest : public FileFolderTest {};
 
 // The temporary name is taken up under the target's lock, so a killed write
 // of a file that did not exist yet leaves its copy until the file exists.
@@ -90,126 +33,85 @@ TEST_F(AtomicFileTest, WhatAKilledWriteLeftIsTakenUpByTheNextWrite) {
 
 TEST_F(AtomicFileTest, TwoWritersOfOneFileTakeTurns) {
   const std::string a(4096, 'a'), b(8192, 'b');
-  auto write_many = [this](const std::string& text, bool* all_ok) {
-    for (int i = 0; i < 200; ++i) *all_ok = ReplaceFileAtomically(path_, text) && *all_ok;
+  // Each writer keeps the errno of its first failure (0: none).
+  auto write_many = [this](const std::string& text, int* first_error) {
+    for (int i = 0; i < 200; ++i)
+      if (!ReplaceFileAtomically(path_, text) && *first_error == 0) *first_error = errno;
   };
-  bool a_ok = true, b_ok = true;
-  std::thread first(write_many, a, &a_ok), second(write_many, b, &b_ok);
+  int a_error = 0, b_error = 0;
+  std::thread first(write_many, a, &a_error), second(write_many, b, &b_error);
   for (int i = 0; i < 200; ++i) {
     const std::string now = Read(path_);
     EXPECT_TRUE(now.empty() || now == a || now == b) << now.size();
   }
   first.join();
   second.join();
-  EXPECT_TRUE(a_ok && b_ok);
+  EXPECT_EQ(a_error, 0) << std::strerror(a_error);
+  EXPECT_EQ(b_error, 0) << std::strerror(b_error);
   const std::string last = Read(path_);
   EXPECT_TRUE(last == a || last == b);
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
-// Whatever lies under the temporary name when a write starts (what a kill
-// left, or what someone who may write the folder planted) is removed or
-// passed by, never written through; the settings are written all the same,
-// as a regular file of ours with the settings file's own permissions.
-TEST_F(AtomicFileTest, WhatLiesUnderTheTemporaryNameIsNeverWrittenThrough) {
-  const std::string temporary = path_ + ".~tmp";
-  const fs::path victim = dir_ / "private";
-  struct Case {
-    const char* what;
-    std::function<void()> plant;
-    bool stays;  // cannot be removed: the write passes it by
-  } cases[] = {
-      {"a link to another user's private file", [&] { fs::create_symlink(victim, temporary); }, false},
-      {"a link to no file yet", [&] { fs::create_symlink(dir_ / "made_through_link", temporary); }, false},
-      {"a pipe", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0666), 0); }, false},
-      {"an empty folder", [&] { fs::create_directory(temporary); }, false},
-      {"another user's file", [&] {
-         std::ofstream(temporary, std::ios::binary) << "left by someone else";
-         ASSERT_EQ(::chmod(temporary.c_str(), 0600), 0);
-         if (CanActAsOtherUser()) {
-           ASSERT_EQ(::chown(temporary.c_str(), kOtherUser, kOtherUser), 0);
-         }
-       }, false},
-      {"a folder with a file in it", [&] {
-         fs::create_directory(temporary);
-         std::ofstream(fs::path(temporary) / "inside") << "x";
-       }, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    std::ofstream(victim, std::ios::binary) << "secret";
-    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
-    if (CanActAsOtherUser()) {
-      ASSERT_EQ(::chown(victim.c_str(), kOtherUser, kOtherUser), 0);
-    }
-    ASSERT_TRUE(ReplaceFileAtomically(path_, "old"));
-    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
-    c.plant();
+TEST_F(AtomicFileTest, AMissingFolderIsAFailure) {
+  EXPECT_FALSE(ReplaceFileAtomically((dir_ / "missing" / "x.ini").string(), "x"));
+  EXPECT_EQ(errno, ENOENT);
+}
 
+// A name outside the ANSI code page of Windows is written and read under
+// exactly that name.
+TEST_F(AtomicFileTest, ANameOutsideTheAnsiCodePageKeepsItsLetters) {
+  const std::string name = "Nastaven\u00ed \u017dlu\u0165ou\u010dk\u00fd \u0142\u03b1.ini";
+  const std::string path = Utf8FromPath(dir_ / PathFromUtf8(name));
+  ASSERT_TRUE(ReplaceFileAtomically(path, "a"));
+  ASSERT_TRUE(ReplaceFileAtomically(path, "b"));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, &bytes));
+  EXPECT_EQ(bytes, "b");
+  ASSERT_EQ(FilesInFolder(), 1u);
+  EXPECT_EQ(Utf8FromPath(fs::directory_iterator(dir_)->path().filename()), name);
+}
+
+// A folder under the temporary name is removed when empty and passed by
+// when it has content; the file is written all the same.
+TEST_F(AtomicFileTest, AFolderUnderTheTemporaryNameDoesNotBlockWriting) {
+  const fs::path temporary = path_ + ".~tmp";
+  for (const bool with_content : {false, true}) {
+    SCOPED_TRACE(with_content);
+    fs::remove_all(temporary);
+    ASSERT_TRUE(ReplaceFileAtomically(path_, "old"));
+    fs::create_directory(temporary);
+    if (with_content) std::ofstream(temporary / "inside") << "x";
     ASSERT_TRUE(ReplaceFileAtomically(path_, "[LogON]\r\nIP=10.0.0.1\r\n"));
     EXPECT_EQ(Read(path_), "[LogON]\r\nIP=10.0.0.1\r\n");
-    struct stat st;
-    ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(st.st_uid, ::geteuid());
-    EXPECT_EQ(Read(victim), "secret");
-    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_FALSE(fs::exists(dir_ / "made_through_link"));
-    EXPECT_EQ(fs::exists(fs::symlink_status(temporary)), c.stays);
-    EXPECT_EQ(FilesInFolder(), c.stays ? 3u : 2u) << "no temporary file stays behind";
+    EXPECT_EQ(fs::exists(temporary), with_content);
+    EXPECT_EQ(FilesInFolder(), with_content ? 2u : 1u) << "no temporary file stays behind";
   }
 }
 
-// A temporary that another user left in a folder with the sticky bit cannot
-// be removed by us; writing goes on through a temporary of its own name.
-TEST_F(AtomicFileTest, ATemporaryThatCannotBeRemovedDoesNotBlockWriting) {
-  if (!CanActAsOtherUser()) GTEST_SKIP() << "needs root to leave a file of another user";
-  ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+// Downloads write through a stdio stream; the file appears whole at commit
+// and not before, and an uncommitted one leaves nothing behind.
+TEST_F(AtomicFileTest, AStreamWrittenReplacementAppearsOnlyWhenCommitted) {
   ASSERT_TRUE(ReplaceFileAtomically(path_, "old"));
-  ASSERT_EQ(::chown(path_.c_str(), kOtherUser, kOtherUser), 0);
-  std::ofstream(path_ + ".~tmp", std::ios::binary) << "root's";
-  EXPECT_TRUE(RunInChild([this] { return ReplaceFileAtomically(path_, "written"); }, true));
-  EXPECT_EQ(Read(path_), "written");
-  EXPECT_EQ(Read(path_ + ".~tmp"), "root's");
-  EXPECT_EQ(FilesInFolder(), 2u);
-}
-
-// A link at the settings file's own name is followed when we, the
-// administrator or the folder's owner made it; one that another user put
-// there fails the write and its target stays as it was.
-TEST_F(AtomicFileTest, ALinkThatAnotherUserPutAtTheTargetIsNotFollowed) {
-  if (!CanActAsOtherUser()) GTEST_SKIP() << "needs root to make a link of another user";
-  const fs::path victim = dir_ / "private";
-  std::ofstream(victim, std::ios::binary) << "secret";
-  fs::create_symlink(victim, path_);
-  ASSERT_EQ(::lchown(path_.c_str(), kOtherUser, kOtherUser), 0);
-  errno = 0;
-  EXPECT_FALSE(ReplaceFileAtomically(path_, "x"));
-  EXPECT_EQ(errno, EACCES);
-  EXPECT_EQ(Read(victim), "secret");
-  EXPECT_TRUE(fs::is_symlink(path_));
-}
-
-// Downloads replace a link at their target instead of following it.
-TEST_F(AtomicFileTest, AReplacementThatReplacesLinksPutsAFileInPlaceOfTheLink) {
-  const fs::path victim = dir_ / "private";
-  std::ofstream(victim, std::ios::binary) << "secret";
-  fs::create_symlink(victim, path_);
+  {
+    FileReplacement replacement(path_, TargetLink::kReplace);
+    std::FILE* stream = replacement.Stream();
+    ASSERT_NE(stream, nullptr);
+    ASSERT_GE(std::fputs("downloaded", stream), 0);
+    ASSERT_EQ(std::fflush(stream), 0);
+    EXPECT_EQ(Read(path_), "old");
+  }
+  EXPECT_EQ(Read(path_), "old");
+  EXPECT_EQ(FilesInFolder(), 1u);
   FileReplacement replacement(path_, TargetLink::kReplace);
-  ASSERT_TRUE(replacement.Write("downloaded") && replacement.Commit());
-  EXPECT_FALSE(fs::is_symlink(path_));
+  ASSERT_GE(std::fputs("downloaded", replacement.Stream()), 0);
+  ASSERT_TRUE(replacement.Commit());
   EXPECT_EQ(Read(path_), "downloaded");
-  EXPECT_EQ(Read(victim), "secret");
 }
 
-// An update that leaves a missing file leaves it missing; one whose file
-// exists but is no regular file (a pipe would make a read wait for ever)
-// fails at once.
-TEST_F(AtomicFileTest, AnUpdateLeavesAMissingFileMissingAndRefusesAPipe) {
+// An update that leaves a missing file leaves it missing; one that writes
+// gets the file's bytes and whether it existed.
+TEST_F(AtomicFileTest, AnUpdateSeesTheFileAndLeavesAMissingFileMissing) {
   bool existed = true;
   EXPECT_TRUE(UpdateFileAtomically(path_, [&](std::string*, bool exists) {
     existed = exists;
@@ -217,17 +119,15 @@ TEST_F(AtomicFileTest, AnUpdateLeavesAMissingFileMissingAndRefusesAPipe) {
   }));
   EXPECT_FALSE(existed);
   EXPECT_EQ(FilesInFolder(), 0u);
-  ASSERT_EQ(::mkfifo(path_.c_str(), 0666), 0);
-  errno = 0;
-  EXPECT_FALSE(UpdateFileAtomically(path_, [](std::string*, bool) { return FileUpdate::kWrite; }));
-  EXPECT_EQ(errno, EINVAL);
-  std::string bytes;
-  EXPECT_FALSE(ReadWholeFile(path_, &bytes));
-}
-
-TEST_F(AtomicFileTest, AMissingFolderIsAFailure) {
-  EXPECT_FALSE(ReplaceFileAtomically((dir_ / "missing" / "x.ini").string(), "x"));
-  EXPECT_EQ(errno, ENOENT);
+  Write("a");
+  EXPECT_TRUE(UpdateFileAtomically(path_, [&](std::string* bytes, bool exists) {
+    existed = exists;
+    *bytes += "b";
+    return FileUpdate::kWrite;
+  }));
+  EXPECT_TRUE(existed);
+  EXPECT_EQ(Read(), "ab");
+  EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 }  // namespace

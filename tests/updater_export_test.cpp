@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dbf/dbf_table/dbf_table.h"
-#include "dbf/shared_file.h"
+#include "platform/shared_file.h"
 #include "dbf/table_replacement.h"
 #include "dbf/testing/temp_dir.h"
 #include "platform/format_settings.h"

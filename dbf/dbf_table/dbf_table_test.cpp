@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "dbf/testing/python.h"
 #include "dbf/testing/temp_dir.h"
 #include "platform/dataset/db_consts.h"
+#include "platform/file_system.h"
 #include "platform/win1250.h"
 
 namespace zarn {
@@ -86,7 +88,10 @@ TEST(TablePathTest, FolderAndExtension) {
       {"D", "adresar", "D:/adresar.dbf"},
       {"my.folder", "t", "my.folder/t.dbf"},
   };
-  for (const auto& [folder, name, path] : cases) EXPECT_EQ(TablePath(folder, name), path) << folder << " " << name;
+  for (auto [folder, name, path] : cases) {
+    std::replace(path.begin(), path.end(), '/', kPathSeparator);
+    EXPECT_EQ(TablePath(folder, name), path) << folder << " " << name;
+  }
 }
 
 TEST_F(DbfTableTest, CreatesAppendsAndReadsBack) {

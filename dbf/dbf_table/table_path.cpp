@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/file_system.h"
+
 namespace zarn {
 namespace {
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -19,10 +15,10 @@ bool IsDriveLetter(std::string_view name) {
 
 std::string FolderPart(std::string_view database_name) {
   if (database_name.empty()) return {};
-  if (IsDriveLetter(database_name)) return std::string(database_name) + ":" + kSeparator;
+  if (IsDriveLetter(database_name)) return std::string(database_name) + ":" + kPathSeparator;
   std::string folder(database_name);
-  std::replace_if(folder.begin(), folder.end(), IsSeparator, kSeparator);
-  if (folder.back() != kSeparator) folder += kSeparator;
+  std::replace_if(folder.begin(), folder.end(), IsSeparator, kPathSeparator);
+  if (folder.back() != kPathSeparator) folder += kPathSeparator;
   return folder;
 }
 

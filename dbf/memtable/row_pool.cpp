@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "platform/huge_pages.h"
 
 namespace zarn {
 namespace {
@@ -13,15 +11,6 @@ namespace {
 // Where the system takes advice on huge pages, a large block is aligned to
 // one, so that huge pages can back it from its first byte. Elsewhere large
 // blocks are ordinary ones.
-#if defined(MADV_HUGEPAGE)
-constexpr bool kAdvisesHugePages = true;
-// Only advice: where huge pages are off, the block takes ordinary pages.
-void AdviseHugePages(char* block, std::size_t size) { madvise(block, size, MADV_HUGEPAGE); }
-#else
-constexpr bool kAdvisesHugePages = false;
-void AdviseHugePages(char*, std::size_t) {}
-#endif
-
 constexpr std::align_val_t kHugePageAlignment{MemRowPool::kLargeBlockSize};
 
 bool TakesHugePages(std::size_t block_size) {

@@ -1,10 +1,10 @@
 // Test helpers: a private temporary folder and whole-file access.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace zarn::testing {
@@ -12,9 +12,12 @@ namespace zarn::testing {
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempDir {
  public:
+  // A name that create_directory finds free is ours alone.
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dbftestXXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    do path_ = std::filesystem::temp_directory_path() / ("dbftest" + std::to_string(random()));
+    while (!std::filesystem::create_directory(path_));
   }
   ~TempDir() { std::filesystem::remove_all(path_); }
   std::string File(const std::string& name) const { return (path_ / name).string(); }

@@ -1,4 +1,4 @@
-#include "dbf/shared_file.h"
+#include "platform/shared_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,6 +8,11 @@
 #include <cerrno>
 
 namespace zarn {
+namespace {
+
+int Fd(intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
 
 SharedFile::~SharedFile() { Close(); }
 
@@ -21,7 +26,7 @@ bool SharedFile::Open(const std::string& path, FileAccess access, FileShare shar
     ::close(fd);
     return false;
   }
-  fd_ = fd;
+  handle_ = fd;
   return true;
 }
 
@@ -35,21 +40,21 @@ bool SharedFile::Create(const std::string& path) {
     ::close(fd);
     return false;
   }
-  fd_ = fd;
+  handle_ = fd;
   return true;
 }
 
 void SharedFile::Close() {
-  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases its lock
-  fd_ = -1;
+  if (IsOpen()) ::close(Fd(handle_));  // closing the descriptor releases its lock
+  handle_ = kNoHandle;
 }
 
 int64_t SharedFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
-  if (fd_ < 0) return -1;
+  if (!IsOpen()) return -1;
   char* out = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+    ssize_t n = ::pread(Fd(handle_), out + done, count - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -61,11 +66,11 @@ int64_t SharedFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
 }
 
 bool SharedFile::WriteAt(uint64_t offset, const void* data, size_t count) {
-  if (fd_ < 0) return false;
+  if (!IsOpen()) return false;
   const char* in = static_cast<const char*>(data);
   size_t done = 0;
   while (done < count) {
-    ssize_t n = ::pwrite(fd_, in + done, count - done, static_cast<off_t>(offset + done));
+    ssize_t n = ::pwrite(Fd(handle_), in + done, count - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -76,12 +81,12 @@ bool SharedFile::WriteAt(uint64_t offset, const void* data, size_t count) {
 }
 
 bool SharedFile::Truncate(uint64_t size) {
-  return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+  return IsOpen() && ::ftruncate(Fd(handle_), static_cast<off_t>(size)) == 0;
 }
 
 int64_t SharedFile::Size() const {
   struct stat st;
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  if (!IsOpen() || ::fstat(Fd(handle_), &st) != 0) return -1;
   return st.st_size;
 }
 
