@@ -26,27 +26,13 @@
 #include "dbf/field_codec.h"
 #include "dbf/memtable/mem_table.h"
 #include "dbf/table_api.h"
+#include "bench/price_list.h"
 #ifdef ZARN_HAVE_SHAPELIB
 #include <shapefil.h>
 #endif
 
 namespace zarn {
 namespace {
-
-struct Column {
-  const char* name;
-  char letter;
-  int length, decimals;
-};
-
-// The price list: five texts, five numbers, three dates.
-constexpr Column kColumns[] = {
-    {"KOD", 'C', 10, 0},     {"NAZEV", 'C', 40, 0},   {"DRUH", 'C', 6, 0},     {"ODRUDA", 'C', 20, 0},
-    {"JEDNOTKA", 'C', 4, 0}, {"CENA", 'N', 12, 2},    {"CENA_DPH", 'N', 12, 2}, {"SAZBA", 'N', 6, 2},
-    {"MNOZSTVI", 'N', 10, 3}, {"HMOTNOST", 'N', 10, 3}, {"PLATI_OD", 'D', 8, 0}, {"PLATI_DO", 'D', 8, 0},
-    {"ZMENA", 'D', 8, 0}};
-constexpr int kColumnCount = 13;
-constexpr int kDistinctRows = 997;
 
 int RecordCount() {
   const char* text = std::getenv("DBF_BENCH_RECORDS");
@@ -67,63 +53,6 @@ std::string BenchFolder() {
 
 namespace {
 
-// Values of one row, made before timing so that both writers get the same
-// input and only their own work is measured.
-struct Row {
-  std::string text[5];
-  double number[5];
-  int32_t day_number[3];
-  std::string date_text[3];
-};
-
-const std::vector<Row>& Rows() {
-  static std::vector<Row> rows = [] {
-    std::vector<Row> made(kDistinctRows);
-    for (int i = 0; i < kDistinctRows; ++i) {
-      Row& r = made[static_cast<size_t>(i)];
-      r.text[0] = "K" + std::to_string(100000 + i);
-      r.text[1] = "P\x9A" "enice ozim\xE1 odr\xF9" "da " + std::to_string(i);
-      r.text[2] = "OBI" + std::to_string(i % 7);
-      r.text[3] = "Odr\xF9" "da " + std::to_string(i * 7 % 1000);
-      r.text[4] = i % 2 ? "kg" : "t";
-      r.number[0] = (i * 37 % 100000) / 100.0;
-      r.number[1] = r.number[0] * 1.21;
-      r.number[2] = 21.0;
-      r.number[3] = (i * 113 % 1000000) / 1000.0;
-      r.number[4] = -(i % 500) / 8.0;
-      for (int d = 0; d < 3; ++d) {
-        TDateTime date = EncodeDate(2000 + (i + d) % 25, 1 + i % 12, 1 + (i + d) % 28);
-        r.day_number[d] = DateTimeToDayNumber(date);
-        r.date_text[d] = FormatDateTime("yyyymmdd", date);
-      }
-    }
-    return made;
-  }();
-  return rows;
-}
-
-TFieldType TypeOf(const Column& c) { return c.letter == 'C' ? ftString : c.letter == 'D' ? ftDate : ftBCD; }
-
-void WriteWithEngine(const std::string& path, int records) {
-  DbfOpenOptions create;
-  create.create = true;
-  TDbfHandle h(path, false, true, &create);
-  // BCD pairs give N fields of exactly the price list's lengths and decimals.
-  for (const Column& c : kColumns) h.DefineField(c.name, TypeOf(c), c.letter == 'N' ? c.decimals : c.length, c.length, false);
-  h.WriteNewTable();
-  std::vector<char> record(static_cast<size_t>(h.GetRecordSize()));
-  const auto& fields = h.Header()->Fields();
-  for (int n = 0; n < records; ++n) {
-    const Row& r = Rows()[static_cast<size_t>(n % kDistinctRows)];
-    h.InitRecord(record.data());
-    for (int c = 0; c < 5; ++c) fields[static_cast<size_t>(c)]->SetData(record.data(), r.text[c].c_str());
-    for (int c = 0; c < 5; ++c) fields[static_cast<size_t>(5 + c)]->SetData(record.data(), &r.number[c]);
-    for (int c = 0; c < 3; ++c) fields[static_cast<size_t>(10 + c)]->SetData(record.data(), &r.day_number[c]);
-    h.AppendRecord(record.data(), false);
-  }
-  h.Flush();
-}
-
 const std::string& PriceList() {
   static std::string path = [] {
     std::string p = BenchFolder() + "/cenik.dbf";
@@ -135,25 +64,7 @@ const std::string& PriceList() {
 
 void BM_EngineRead(benchmark::State& state) {
   const std::string& path = PriceList();
-  // One value buffer serves every field: each GetData writes the field's
-  // value kind (text, double or day number) into it.
-  alignas(8) char value[256];
-  for (auto _ : state) {
-    DbfOpenOptions options;
-    options.cache_capacity = 512;
-    TDbfHandle h(path, true, false, &options);
-    const auto& fields = h.Header()->Fields();
-    int64_t records = 0;
-    while (h.ReadNext(nullptr, nullptr) == 0) {
-      const char* record = h.CurrentRecord();
-      for (const auto& f : fields) {
-        benchmark::DoNotOptimize(f->GetData(record, value));
-        benchmark::DoNotOptimize(value);
-      }
-      ++records;
-    }
-    state.counters["records"] = static_cast<double>(records);
-  }
+  for (auto _ : state) state.counters["records"] = static_cast<double>(ReadEveryField(path));
 }
 BENCHMARK(BM_EngineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -17,8 +17,8 @@ namespace {
 
 void removeWithMemo(const std::string& table) {
   std::error_code ignored;
-  fs::remove(PathFromUtf8(table), ignored);
-  for (const std::string& memo : MemoFileNames(table)) fs::remove(PathFromUtf8(memo), ignored);
+  fs::remove(FileSystemPath(table), ignored);
+  for (const std::string& memo : MemoFileNames(table)) fs::remove(FileSystemPath(memo), ignored);
 }
 
 // A swap marker's write goes through a temporary whose name begins with
@@ -26,8 +26,8 @@ void removeWithMemo(const std::string& table) {
 // markers, and it holds the folder's lock, so whatever is found under such a
 // name belongs to no running write.
 void removeMarkerLeftovers(const std::string& table) {
-  const std::string prefix = Utf8FromPath(PathFromUtf8(SwapMarkerName(table)).filename()) + ".~tmp";
-  const fs::path parent = PathFromUtf8(table).parent_path();
+  const std::string prefix = Utf8FromPath(FileSystemPath(SwapMarkerName(table)).filename()) + ".~tmp";
+  const fs::path parent = FileSystemPath(table).parent_path();
   const fs::path folder = parent.empty() ? fs::path(".") : parent;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
@@ -45,14 +45,14 @@ std::string notWrittenMessage(const std::string& table_file) {
 }
 
 std::string unfinishedPath(const std::string& table_file) {
-  const fs::path path = PathFromUtf8(table_file);
+  const fs::path path = FileSystemPath(table_file);
   return Utf8FromPath(path.parent_path() / (u8"~" + path.filename().u8string()));
 }
 
 TableReplacement::TableReplacement(std::string table_file, const std::string& busy_message)
     : table_file_(std::move(table_file)),
       unfinished_(unfinishedPath(table_file_)),
-      folder_lock_(Utf8FromPath(PathFromUtf8(table_file_).parent_path())) {
+      folder_lock_(Utf8FromPath(FileSystemPath(table_file_).parent_path())) {
   if (!folder_lock_.held())
     throw ETableBusy(busy_message.empty() ? std::string(DbfErrorMessage(kDbfTableBusy)) : busy_message);
   const int code = CompleteInterruptedSwap(table_file_);
@@ -63,7 +63,7 @@ TableReplacement::TableReplacement(std::string table_file, const std::string& bu
 }
 
 void TableReplacement::holdIfPresent() {
-  if (fs::exists(PathFromUtf8(table_file_)) && !held_.Open(table_file_, FileAccess::kRead, FileShare::kExclusive))
+  if (fs::exists(FileSystemPath(table_file_)) && !held_.Open(table_file_, FileAccess::kRead, FileShare::kExclusive))
     throw ETableBusy(DbfErrorMessage(kDbfCannotOpen));
 }
 
@@ -75,17 +75,17 @@ void TableReplacement::holdExisting() {
 // the copy), so that nothing planted under the copy's name since the
 // leftovers were removed is written through.
 void TableReplacement::copyTable() const {
-  fs::copy_file(PathFromUtf8(table_file_), PathFromUtf8(unfinished_), fs::copy_options::none);
+  fs::copy_file(FileSystemPath(table_file_), FileSystemPath(unfinished_), fs::copy_options::none);
   for (const std::string& name : MemoFileNames(table_file_)) {
-    const fs::path memo = PathFromUtf8(name);
+    const fs::path memo = FileSystemPath(name);
     if (fs::exists(memo))
-      fs::copy_file(memo, PathFromUtf8(unfinished_).replace_extension(memo.extension()), fs::copy_options::none);
+      fs::copy_file(memo, FileSystemPath(unfinished_).replace_extension(memo.extension()), fs::copy_options::none);
   }
 }
 
 void TableReplacement::abandon() const {
   std::error_code ignored;
-  if (fs::exists(PathFromUtf8(SwapMarkerName(table_file_)), ignored)) return;
+  if (fs::exists(FileSystemPath(SwapMarkerName(table_file_)), ignored)) return;
   removeWithMemo(unfinished_);
 }
 

@@ -23,7 +23,7 @@ bool Exists(const fs::path& path) {
 // The memo file beside a table, or an empty path when it has none.
 fs::path MemoOf(const fs::path& table) {
   for (const std::string& memo : MemoFileNames(Utf8FromPath(table)))
-    if (Exists(PathFromUtf8(memo))) return PathFromUtf8(memo);
+    if (Exists(FileSystemPath(memo))) return FileSystemPath(memo);
   return {};
 }
 
@@ -38,8 +38,8 @@ struct SwapPlan {
 bool ReadPlan(const fs::path& marker, SwapPlan* plan) {
   std::vector<std::string> lines;
   if (!ReadTextLines(Utf8FromPath(marker), &lines) || lines.size() < 2 || lines[0].empty()) return false;
-  plan->table = marker.parent_path() / PathFromUtf8(lines[0]);
-  plan->memo = lines[1].empty() ? fs::path() : marker.parent_path() / PathFromUtf8(lines[1]);
+  plan->table = marker.parent_path() / FileSystemPath(lines[0]);
+  plan->memo = lines[1].empty() ? fs::path() : marker.parent_path() / FileSystemPath(lines[1]);
   return true;
 }
 
@@ -54,7 +54,7 @@ bool CarryOut(const SwapPlan& plan, const fs::path& target) {
     if (Exists(plan.memo) && !Rename(plan.memo, new_memo_place)) return false;
   }
   for (const std::string& name : MemoFileNames(Utf8FromPath(target))) {
-    const fs::path old_memo = PathFromUtf8(name);
+    const fs::path old_memo = FileSystemPath(name);
     if (old_memo != new_memo_place && Exists(old_memo) && !RemoveFile(name)) return false;
   }
   if (Exists(plan.table) && !Rename(plan.table, target)) return false;
@@ -66,7 +66,7 @@ bool CarryOut(const SwapPlan& plan, const fs::path& target) {
 std::string SwapMarkerName(const std::string& table_file) { return table_file + "-swap"; }
 
 int ReplaceTableFiles(const std::string& source_file, const std::string& target_file, SharedFile* hold) {
-  const fs::path source = PathFromUtf8(source_file), target = PathFromUtf8(target_file);
+  const fs::path source = FileSystemPath(source_file), target = FileSystemPath(target_file);
   if (source.parent_path() != target.parent_path()) return kDbfInvalidParameter;
   const SwapPlan plan{source, MemoOf(source)};
   // The copy reaches the disk before the marker that promises it.
@@ -93,12 +93,12 @@ int ReplaceTableFiles(const std::string& source_file, const std::string& target_
 
 int CompleteInterruptedSwap(const std::string& target_file) {
   const std::string marker = SwapMarkerName(target_file);
-  if (!Exists(PathFromUtf8(marker))) return kDbfOk;
+  if (!Exists(FileSystemPath(marker))) return kDbfOk;
   FileLock lock;
-  if (!lock.LockFile(marker, LockWait::kFailAtOnce)) return Exists(PathFromUtf8(marker)) ? kDbfTableBusy : kDbfOk;
+  if (!lock.LockFile(marker, LockWait::kFailAtOnce)) return Exists(FileSystemPath(marker)) ? kDbfTableBusy : kDbfOk;
   SwapPlan plan;
   // A marker that says nothing usable promises nothing: the pair is as it was.
-  if (ReadPlan(PathFromUtf8(marker), &plan) && !CarryOut(plan, PathFromUtf8(target_file))) return kDbfCannotWrite;
+  if (ReadPlan(FileSystemPath(marker), &plan) && !CarryOut(plan, FileSystemPath(target_file))) return kDbfCannotWrite;
   RemoveFile(marker);
   return kDbfOk;
 }

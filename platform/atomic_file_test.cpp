@@ -62,7 +62,7 @@ TEST_F(AtomicFileTest, AMissingFolderIsAFailure) {
 // exactly that name.
 TEST_F(AtomicFileTest, ANameOutsideTheAnsiCodePageKeepsItsLetters) {
   const std::string name = "Nastaven\u00ed \u017dlu\u0165ou\u010dk\u00fd \u0142\u03b1.ini";
-  const std::string path = Utf8FromPath(dir_ / PathFromUtf8(name));
+  const std::string path = Utf8FromPath(dir_ / FileSystemPath(name));
   ASSERT_TRUE(ReplaceFileAtomically(path, "a"));
   ASSERT_TRUE(ReplaceFileAtomically(path, "b"));
   std::string bytes;

@@ -6,17 +6,17 @@
 namespace zarn {
 
 bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WideFromWin1250(path).c_str());
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool MakeFolder(const std::string& path) {
-  return CreateDirectoryW(WideFromWin1250(path).c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path));
+  return CreateDirectoryW(WidePath(path).c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path));
 }
 
 TDateTime FileDate(const std::string& path) {
   WIN32_FIND_DATAW entry{};
-  const HANDLE search = FindFirstFileW(WideFromWin1250(path).c_str(), &entry);
+  const HANDLE search = FindFirstFileW(WidePath(path).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return 0;
   FindClose(search);
   SYSTEMTIME utc{}, local{};

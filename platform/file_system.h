@@ -4,9 +4,11 @@
 // of ours take. One implementation per system: file_system_posix.cpp and
 // file_system_windows.cpp.
 //
-// Paths in our strings are UTF-8. A std::filesystem::path made from a narrow
-// string would take it in the ANSI code page on Windows, so paths go through
-// PathFromUtf8 and back through Utf8FromPath.
+// Paths in our strings are the system's bytes elsewhere; on Windows they are
+// UTF-8 or Windows-1250 (WidePath of platform/wide_text.h tells which). A
+// std::filesystem::path made from a narrow string would take it in the ANSI
+// code page on Windows, so paths go through FileSystemPath and back through
+// Utf8FromPath, which gives UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,7 @@
 
 namespace zarn {
 
-std::filesystem::path PathFromUtf8(const std::string& utf8);
+std::filesystem::path FileSystemPath(const std::string& text);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
 // The separator that paths made here put between a folder and a name: '\\'

@@ -7,6 +7,11 @@
 #include <cstdio>
 
 namespace zarn {
+
+// A char8_t source keeps its bytes here, whatever they are.
+std::filesystem::path FileSystemPath(const std::string& text) {
+  return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
 namespace {
 
 bool SyncOpened(const std::string& path, int flags) {

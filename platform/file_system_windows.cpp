@@ -3,6 +3,8 @@
 #include "platform/win32_file.h"
 
 namespace zarn {
+
+std::filesystem::path FileSystemPath(const std::string& text) { return std::filesystem::path(WidePath(text)); }
 namespace {
 
 HANDLE Handle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -77,7 +79,7 @@ bool FileLock::LockFile(const std::string& path, LockWait wait) {
 
 bool FileLock::LockFolder(const std::string& folder) {
   Unlock();
-  const std::filesystem::path name = PathFromUtf8(folder.empty() ? "." : folder) / "~write.lck";
+  const std::filesystem::path name = FileSystemPath(folder.empty() ? "." : folder) / "~write.lck";
   const HANDLE lock = TakeLockFile(Utf8FromPath(name), LockWait::kFailAtOnce);
   if (lock != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<intptr_t>(lock);
   return Held();

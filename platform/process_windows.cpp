@@ -139,9 +139,9 @@ void UseBinaryStandardStreams() {
 bool RunProgram(const std::string& command_line, bool hidden, bool wait) {
   const std::vector<std::string> args = SplitCommandLine(command_line);
   if (args.empty()) return false;
-  const std::wstring program = FindProgram(WideFromWin1250(args[0]));
+  const std::wstring program = FindProgram(WidePath(args[0]));
   if (program.empty()) return false;
-  std::wstring line = WideFromWin1250(command_line);
+  std::wstring line = WidePath(command_line);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_FORCEONFEEDBACK;

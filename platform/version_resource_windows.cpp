@@ -8,7 +8,7 @@
 namespace zarn {
 
 bool ReadFixedFileVersion(const std::string& path, FixedFileVersion* version) {
-  const std::wstring file = WideFromWin1250(path);
+  const std::wstring file = WidePath(path);
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
   if (size == 0) return false;

@@ -14,6 +14,15 @@ std::wstring WideFromWin1250(std::string_view text);
 std::string Win1250FromWide(std::wstring_view text);
 
 std::wstring WideFromUtf8(std::string_view text);
+
+// The wide name of a path held in one of our strings. Paths that the system
+// gives back and that the tools take are UTF-8; paths in the programs' text
+// (a folder in an INI file) are Windows-1250 like the rest of it. A string
+// that is valid UTF-8 is taken as UTF-8, any other as Windows-1250: Czech
+// text in Windows-1250 practically never forms valid UTF-8 sequences, and
+// plain ASCII reads the same either way. Both separators stay as they are;
+// the W functions take either.
+std::wstring WidePath(std::string_view path);
 std::string Utf8FromWide(std::wstring_view text);
 
 }  // namespace zarn

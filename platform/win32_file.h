@@ -8,13 +8,9 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 
 namespace zarn {
-
-// The wide name of a UTF-8 path, for the W functions; names outside the ANSI
-// code page survive. Forward slashes are left as they are: the W functions
-// take both separators.
-std::wstring WidePath(const std::string& utf8);
 
 // Sets errno to the nearest value for GetLastError(), so that callers see
 // failures as they do elsewhere (ENOENT, EACCES, EEXIST, ENOSPC, EIO ...).
