@@ -63,7 +63,10 @@ void WriteWithEngine(const std::string& path, int records) {
 
 int64_t ReadEveryField(const std::string& path) {
   DbfOpenOptions options;
-  options.cache_capacity = 512;
+  // 8,192 records (1.2 MB) per read. Under Wine every ReadFile is a round
+  // trip to its server, and at 512 records per read those trips took more
+  // time than the decoding; on Linux the size makes no difference.
+  options.cache_capacity = 8192;
   TDbfHandle h(path, true, false, &options);
   const auto& fields = h.Header()->Fields();
   // One value buffer serves every field: each GetData writes the field's
