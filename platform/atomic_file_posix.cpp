@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/saved_errno.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,16 +16,6 @@ namespace zarn {
 namespace {
 
 int Fd(intptr_t handle) { return static_cast<int>(handle); }
-
-// Keeps errno across clean-up calls, so that a failure reports its own cause.
-class SavedErrno {
- public:
-  SavedErrno() : value_(errno) {}
-  ~SavedErrno() { errno = value_; }
-
- private:
-  int value_;
-};
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');

@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/saved_errno.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -14,16 +15,6 @@ namespace zarn {
 namespace {
 
 HANDLE Handle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-// Keeps errno across clean-up calls, so that a failure reports its own cause.
-class SavedErrno {
- public:
-  SavedErrno() : value_(errno) {}
-  ~SavedErrno() { errno = value_; }
-
- private:
-  int value_;
-};
 
 // The target's attributes, or INVALID_FILE_ATTRIBUTES with errno set.
 DWORD TargetAttributes(const std::string& target) {
