@@ -34,7 +34,9 @@ char FirstSeparator(const std::string& format, char fallback) {
 
 // The short date is stored in INI files and read back, so it must be all
 // numbers with a real separator: a month written as a name ("11 Dec 2026" in
-// the C locale) becomes its number, and blanks between the parts become dots.
+// the C locale) becomes its number, a blank between two parts becomes a dot,
+// and a blank after a separator goes ("d. M. yyyy", the Slovak form and the
+// Czech one of some systems, becomes "d.M.yyyy", not "d..M..yyyy").
 std::string NumericShortDate(const std::string& format) {
   std::string out;
   for (size_t i = 0; i < format.size();) {
@@ -46,8 +48,10 @@ std::string NumericShortDate(const std::string& format) {
     } else if (run > 0) {
       out.append(format, i, run);
       i += run;
+    } else if (format[i] != ' ') {
+      out += format[i++];
     } else {
-      out += format[i] == ' ' ? '.' : format[i];
+      if (!out.empty() && std::isalpha(static_cast<unsigned char>(out.back()))) out += '.';
       ++i;
     }
   }

@@ -5,6 +5,9 @@
 #include <QCollator>
 #include <QLocale>
 #include <QString>
+#include <optional>
+
+#include "platform/datetime.h"
 
 namespace zarn {
 namespace {
@@ -38,6 +41,18 @@ TEST_F(LocaleChoiceTest, ALocaleTheUserChoseIsKept) {
   EXPECT_EQ(QLocale().language(), QLocale::English);
   EXPECT_EQ(FormatSettings().DecimalSeparator, '.');
   EXPECT_EQ(FormatSettings().ThousandSeparator, ',');
+}
+
+// Slovak writes "d. M. yyyy", and so does Czech on some systems (Wine's):
+// the stored short date keeps one dot between the parts and reads back.
+TEST_F(LocaleChoiceTest, BlanksAfterTheSeparatorsLeaveTheShortDate) {
+  QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+  InitFormatSettingsFromLocale();
+  EXPECT_EQ(FormatSettings().ShortDateFormat, "d.M.yyyy");
+  EXPECT_EQ(FormatSettings().DateSeparator, '.');
+  const TDateTime date = EncodeDate(2026, 12, 13);
+  EXPECT_EQ(DateToStr(date), "13.12.2026");
+  EXPECT_EQ(TryStrToDate(DateToStr(date)), std::optional<TDateTime>(date));
 }
 
 }  // namespace
