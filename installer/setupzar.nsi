@@ -89,6 +89,27 @@ Function WaitUntilProgramEnded
   ${Loop}
 FunctionEnd
 
+; Installs one file. A program that has just ended may hold its file for a
+; moment longer; a file that cannot be written is tried again for ten
+; seconds (silently too, where NSIS would otherwise skip it and report
+; success), then the installation stops with exit code 4.
+!macro InstallFile SOURCE
+  StrCpy $R6 0
+  ${Do}
+    ClearErrors
+    File "${SOURCE}"
+    ${IfNot} ${Errors}
+      ${Break}
+    ${EndIf}
+    IntOp $R6 $R6 + 1
+    ${If} $R6 >= 20
+      SetErrorLevel 4
+      Abort "Soubor ${SOURCE} nelze zapsat do $OUTDIR; instalace byla zrušena."
+    ${EndIf}
+    Sleep 500
+  ${Loop}
+!macroend
+
 Section "Program"
   StrCpy $R9 "zarn.exe"
   Call WaitUntilProgramEnded
@@ -99,24 +120,24 @@ Section "Program"
 
   SetOverwrite on
   SetOutPath "$INSTDIR"
-  File "${ZARN}"
-  File "${ZEMBU}"
-  File "${DBFTOOL}"
-  File "${LAYOUT}"
-  File "${SDK}/bin/Qt6Core.dll"
-  File "${SDK}/bin/Qt6Gui.dll"
-  File "${SDK}/bin/Qt6Widgets.dll"
-  File "${SDK}/bin/Qt6PrintSupport.dll"
-  File "${SDK}/bin/libmariadb.dll"
-  File "${SDK}/bin/libcurl.dll"
-  File "${SDK}/bin/libstdc++-6.dll"
-  File "${SDK}/bin/libgcc_s_seh-1.dll"
-  File "${SDK}/bin/libwinpthread-1.dll"
+  !insertmacro InstallFile "${ZARN}"
+  !insertmacro InstallFile "${ZEMBU}"
+  !insertmacro InstallFile "${DBFTOOL}"
+  !insertmacro InstallFile "${LAYOUT}"
+  !insertmacro InstallFile "${SDK}/bin/Qt6Core.dll"
+  !insertmacro InstallFile "${SDK}/bin/Qt6Gui.dll"
+  !insertmacro InstallFile "${SDK}/bin/Qt6Widgets.dll"
+  !insertmacro InstallFile "${SDK}/bin/Qt6PrintSupport.dll"
+  !insertmacro InstallFile "${SDK}/bin/libmariadb.dll"
+  !insertmacro InstallFile "${SDK}/bin/libcurl.dll"
+  !insertmacro InstallFile "${SDK}/bin/libstdc++-6.dll"
+  !insertmacro InstallFile "${SDK}/bin/libgcc_s_seh-1.dll"
+  !insertmacro InstallFile "${SDK}/bin/libwinpthread-1.dll"
   SetOutPath "$INSTDIR\platforms"
-  File "${SDK}/plugins/platforms/qwindows.dll"
+  !insertmacro InstallFile "${SDK}/plugins/platforms/qwindows.dll"
   SetOutPath "$INSTDIR\styles"
-  File "${SDK}/plugins/styles/qwindowsvistastyle.dll"
+  !insertmacro InstallFile "${SDK}/plugins/styles/qwindowsvistastyle.dll"
   SetOutPath "$INSTDIR\translations"
-  File "${CATALOGUE}"
+  !insertmacro InstallFile "${CATALOGUE}"
   CreateDirectory "$INSTDIR\data"
 SectionEnd
