@@ -64,7 +64,11 @@ const std::string& PriceList() {
 
 void BM_EngineRead(benchmark::State& state) {
   const std::string& path = PriceList();
-  for (auto _ : state) state.counters["records"] = static_cast<double>(ReadEveryField(path));
+  for (auto _ : state) {
+    const ReadTally tally = ReadEveryField(path);
+    state.counters["records"] = static_cast<double>(tally.records);
+    state.counters["values"] = static_cast<double>(tally.values);
+  }
 }
 BENCHMARK(BM_EngineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 

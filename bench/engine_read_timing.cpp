@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   const int records = argc == 3 ? std::atoi(argv[2]) : 1000000;
   if (!std::filesystem::exists(zarn::FileSystemPath(path))) zarn::WriteWithEngine(path, records);
 
-  int64_t read = zarn::ReadEveryField(path);
+  zarn::ReadTally read = zarn::ReadEveryField(path);
   std::vector<double> times;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
-  std::printf("records %lld  best %.1f ms  median %.1f ms\n", static_cast<long long>(read), times.front(), times[2]);
-  return read > 0 ? 0 : 1;
+  std::printf("records %lld  values %lld  best %.1f ms  median %.1f ms\n", static_cast<long long>(read.records),
+              static_cast<long long>(read.values), times.front(), times[2]);
+  return read.records > 0 ? 0 : 1;
 }

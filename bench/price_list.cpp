@@ -61,7 +61,7 @@ void WriteWithEngine(const std::string& path, int records) {
   h.Flush();
 }
 
-int64_t ReadEveryField(const std::string& path) {
+ReadTally ReadEveryField(const std::string& path) {
   DbfOpenOptions options;
   // 8,192 records (1.2 MB) per read. Under Wine every ReadFile is a round
   // trip to its server, and at 512 records per read those trips took more
@@ -72,15 +72,13 @@ int64_t ReadEveryField(const std::string& path) {
   // One value buffer serves every field: each GetData writes the field's
   // value kind (text, double or day number) into it.
   alignas(8) char value[256];
-  int64_t records = 0;
-  int64_t present = 0;
+  ReadTally tally;
   while (h.ReadNext(nullptr, nullptr) == 0) {
     const char* record = h.CurrentRecord();
-    for (const auto& f : fields) present += f->GetData(record, value) ? 1 : 0;
-    ++records;
+    for (const auto& f : fields) tally.values += f->GetData(record, value) ? 1 : 0;
+    ++tally.records;
   }
-  // The count of present values keeps the decoding from being optimised away.
-  return present >= 0 ? records : -1;
+  return tally;
 }
 
 }  // namespace zarn

@@ -38,8 +38,15 @@ TFieldType TypeOf(const Column& c);
 // Writes the price list of `records` records to path through the engine.
 void WriteWithEngine(const std::string& path, int records);
 
-// Opens the file read-only and decodes every field of every record; returns
-// the number of records read.
-int64_t ReadEveryField(const std::string& path);
+// What a read of every field saw: the records, and the values that were not
+// null. Callers print or record both, so the decoding cannot be optimised
+// away.
+struct ReadTally {
+  int64_t records = 0;
+  int64_t values = 0;
+};
+
+// Opens the file read-only and decodes every field of every record.
+ReadTally ReadEveryField(const std::string& path);
 
 }  // namespace zarn
