@@ -33,13 +33,8 @@ if [ -z "${ZARN_DB_PORT:-}" ] && [ -f "$root/var/local-server.env" ]; then . "$r
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-client() { mariadb --no-defaults -h"$ZARN_DB_HOST" -P"$ZARN_DB_PORT" -u"$ZARN_DB_USER" "$@"; }
-if ! client -e "select 1 from zarn_listbench.zarnzada limit 1" >/dev/null 2>&1; then
-  echo "write_targets: making zarn_listbench (${ZARN_LIST_BENCH_RECORDS:-200000} records)" >&2
-  sed 's/\btarvol\b/zarn_listbench/g' "$root/sql/schema.sql" | client --default-character-set=cp1250
-  /usr/bin/python3 "$root/sql/demo_data.py" --records "${ZARN_LIST_BENCH_RECORDS:-200000}" |
-    sed 's/^USE tarvol;/USE zarn_listbench;/' | client --default-character-set=cp1250
-fi
+. "$root/bench/list_database.sh"
+ensure_list_database
 
 "$build/bench/dbf_bench" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
   --benchmark_out="$out/dbf.json" --benchmark_out_format=json >/dev/null

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -280,7 +282,29 @@ void MainWindow::onShow() {
   afterShow();
 }
 
-void MainWindow::afterShow() { session_.runStartup(StartupPart::AfterShow); }
+void MainWindow::afterShow() {
+  QElapsedTimer list_load;
+  list_load.start();
+  session_.runStartup(StartupPart::AfterShow);
+  reportStartTiming(list_load.elapsed());
+}
+
+// Benchmarks time the start up to the list on the screen: with
+// ZARN_START_REPORT naming a file, the list is painted at once and one line
+// with its size and times is appended to that file, which the benchmark
+// waits for (bench/zarn_start_timing).
+void MainWindow::reportStartTiming(qint64 list_ms) {
+  const QString path = qEnvironmentVariable("ZARN_START_REPORT");
+  if (path.isEmpty()) return;
+  listGrid->viewport()->repaint();
+  QFile report(path);
+  if (!report.open(QIODevice::Append)) return;
+  report.write(QStringLiteral("records %1 since_start_ms %2 list_ms %3\n")
+                   .arg(session_.listQuery().RowCount())
+                   .arg(session_.msSinceStart())
+                   .arg(list_ms)
+                   .toUtf8());
+}
 
 void MainWindow::showSplash() {
   splash = new SplashScreen(this);

@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow {
   // in that layout with its totals and caption.
   void keepListLayout();
   void showReloadedList();
+  void reportStartTiming(qint64 list_ms);
   void addFilterStep(const char* comparison);
   // `text` in the shared box with the warning icon.
   void showWarning(const std::string& text);
