@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
   zarn::ApplySilverSkin(app);
   zarn::UpdaterWindow form(std::vector<std::string>(argv, argv + argc));
   form.move(form.screen()->availableGeometry().center() - form.rect().center());
+  // The program ends with its window, at once. Left to Qt, the quit after
+  // the last window is a posted event, and under Wine the automatic run
+  // sometimes sat in the event loop for ever after its window had closed.
+  QObject::connect(&form, &zarn::UpdaterWindow::closed, &app, &QCoreApplication::quit);
   form.show();
   return app.exec();
 }

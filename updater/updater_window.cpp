@@ -234,6 +234,7 @@ void UpdaterWindow::closeEvent(QCloseEvent* event) {
     tarvol_started_ = true;
     startTarvol(settings.tarvolFolder);
   }
+  emit closed();
 }
 
 }  // namespace zarn

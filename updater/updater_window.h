@@ -69,6 +69,10 @@ class UpdaterWindow : public QWidget {
   MessageDialog messages;
   QPointer<ProgressWindow> progressWindow;
 
+ signals:
+  // The window has closed for good (a close during a copy waits for it).
+  void closed();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

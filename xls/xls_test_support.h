@@ -2,12 +2,17 @@
 // test, and the workbook as the independent reader xlrd sees it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "dbf/testing/python.h"
 #include "xls/xls_row_source.h"
 
 namespace zarn {
@@ -51,6 +56,21 @@ inline std::string DumpWithXlrd(const std::filesystem::path& path, const std::st
   for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
   ::pclose(pipe);
   return out;
+}
+
+// The workbook as xlrd reads it, or nothing where xlrd cannot be started (the
+// Windows build under Wine). With ZARN_KEEP_WORKBOOKS naming a folder, the
+// workbook is also copied there as "<test>-<file>", so that the workbooks
+// the Windows build wrote can be compared with the Linux build's and read
+// by xlrd afterwards.
+inline std::optional<std::string> ReadBackWithXlrd(const std::filesystem::path& path, const std::string& mode) {
+  if (const char* keep = std::getenv("ZARN_KEEP_WORKBOOKS"); keep != nullptr && *keep != '\0') {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::copy_file(path, std::filesystem::path(keep) / (test + "-" + path.filename().string()),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  if (!testing::HavePython("xlrd")) return std::nullopt;
+  return DumpWithXlrd(path, mode);
 }
 
 }  // namespace zarn

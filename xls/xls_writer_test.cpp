@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/datetime.h"
+#include "platform/file_system.h"
 #include "platform/win1250.h"
 #include "dbf/testing/python.h"
 #include "platform/testing/scratch_working_folder.h"
@@ -34,13 +35,12 @@ std::vector<std::string> FolderContent() {
   return names;
 }
 
-// Every test reads the workbook back with xlrd, Debian's Python module,
-// which a Windows build's test under Wine cannot start.
+// The workbooks are read back with xlrd, Debian's Python module, which the
+// Windows build's tests under Wine cannot start: there they check the rest,
+// and the workbooks they keep are compared with the Linux build's and read
+// by xlrd afterwards (scripts/windows-checks).
 class XlsWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!testing::HavePython("xlrd")) GTEST_SKIP() << "/usr/bin/python3 with xlrd cannot be started here";
-  }
   ScratchWorkingFolder folder_{"xls_writer"};
 };
 
@@ -68,7 +68,7 @@ TEST_F(XlsWriterTest, CellsReadBackWithTheirTypesValuesAndDateFormat) {
   EXPECT_EQ(FolderContent(), std::vector<std::string>{"zarn.xls"});
   // 1.1.1900 is Excel's serial 1 (xlrd will not name dates before 1.3.1900);
   // the zero date and empty texts are empty cells.
-  EXPECT_EQ(DumpWithXlrd("zarn.xls", "all"),
+  const std::string cells =
             "sheet\t" + kSheetUtf8 + "\t8\t4\n"
             "0,0\ttext\tŽadatel\n0,1\ttext\tMnožství\n0,2\ttext\tDatum úhrady\n0,3\ttext\tPříloha\n"
             "1,0\ttext\t" + pangram + "\n1,1\tnumber\t12.5\n1,2\tdate\t45366.0 2024-03-15 00:00:00\n1,3\tempty\t\n"
@@ -78,7 +78,10 @@ TEST_F(XlsWriterTest, CellsReadBackWithTheirTypesValuesAndDateFormat) {
             "4,0\tempty\t\n4,1\tnumber\t1e+300\n4,2\tdate\t1.0 -\n4,3\tempty\t\n"
             "5,0\tempty\t\n5,1\tempty\t\n5,2\tdate\t61.0 1900-03-01 00:00:00\n5,3\tempty\t\n"
             "6,0\ttext\t" + pangram + "\n6,1\tnumber\t1234567.0625\n6,2\tempty\t\n6,3\tempty\t\n"
-            "7,0\tempty\t\n7,1\tempty\t\n7,2\tdate\t0.5208333333333334 0000-00-00 12:30:00\n7,3\tempty\t\n");
+            "7,0\tempty\t\n7,1\tempty\t\n7,2\tdate\t0.5208333333333334 0000-00-00 12:30:00\n7,3\tempty\t\n";
+  if (const auto dump = ReadBackWithXlrd("zarn.xls", "all")) {
+    EXPECT_EQ(*dump, cells);
+  }
 }
 
 TEST_F(XlsWriterTest, LongTextsSurviveTheRecordBoundariesOfTheStringTable) {
@@ -99,7 +102,9 @@ TEST_F(XlsWriterTest, LongTextsSurviveTheRecordBoundariesOfTheStringTable) {
   expected.replace(expected.find("\t13\t"), 4, "\t14\t");
   TestRowSource source({{"text", XlsColumnKind::kText}}, rows);
   ASSERT_TRUE(WriteXlsWorkbook("dlouhe.xls", W("dlouhé"), source).ok);
-  EXPECT_EQ(DumpWithXlrd("dlouhe.xls", "all"), expected);
+  if (const auto dump = ReadBackWithXlrd("dlouhe.xls", "all")) {
+    EXPECT_EQ(*dump, expected);
+  }
 }
 
 TEST_F(XlsWriterTest, ListLongerThanOneSheetContinuesOnTheNextSheet) {
@@ -127,7 +132,7 @@ TEST_F(XlsWriterTest, ListLongerThanOneSheetContinuesOnTheNextSheet) {
   EXPECT_EQ(reported.back(), kRows);
   EXPECT_GT(std::filesystem::file_size("zarn.xls"), 109u * 128 * 512);
 
-  EXPECT_EQ(DumpWithXlrd("zarn.xls", "edges"),
+  const std::string edges =
             "sheet\t" + kSheetUtf8 + "\t65536\t7\n"
             "0,0\ttext\tŘádek\n0,1\ttext\tN1\n0,2\ttext\tN2\n0,3\ttext\tN3\n0,4\ttext\tN4\n0,5\ttext\tN5\n0,6\ttext\tN6\n"
             "1,0\ttext\třádek 1\n1,1\tnumber\t11.0\n1,2\tnumber\t12.0\n1,3\tnumber\t13.0\n1,4\tnumber\t14.0\n"
@@ -139,7 +144,10 @@ TEST_F(XlsWriterTest, ListLongerThanOneSheetContinuesOnTheNextSheet) {
             "1,0\ttext\třádek 65536\n1,1\tnumber\t655361.0\n1,2\tnumber\t655362.0\n1,3\tnumber\t655363.0\n"
             "1,4\tnumber\t655364.0\n1,5\tnumber\t655365.0\n1,6\tnumber\t655366.0\n"
             "4465,0\ttext\třádek 70000\n4465,1\tnumber\t700001.0\n4465,2\tnumber\t700002.0\n4465,3\tnumber\t700003.0\n"
-            "4465,4\tnumber\t700004.0\n4465,5\tnumber\t700005.0\n4465,6\tnumber\t700006.0\n");
+            "4465,4\tnumber\t700004.0\n4465,5\tnumber\t700005.0\n4465,6\tnumber\t700006.0\n";
+  if (const auto dump = ReadBackWithXlrd("zarn.xls", "edges")) {
+    EXPECT_EQ(*dump, edges);
+  }
   // Every one of the 70,000 distinct texts comes back from the string table.
   std::string expected = "sheet\t" + kSheetUtf8 + "\t65536\t7\n0,0\ttext\tŘádek\n";
   for (int r = 1; r <= 65535; ++r) expected += std::to_string(r) + ",0\ttext\třádek " + std::to_string(r) + "\n";
@@ -147,7 +155,9 @@ TEST_F(XlsWriterTest, ListLongerThanOneSheetContinuesOnTheNextSheet) {
   for (int r = 65536; r <= kRows; ++r) {
     expected += std::to_string(r - 65535) + ",0\ttext\třádek " + std::to_string(r) + "\n";
   }
-  EXPECT_TRUE(DumpWithXlrd("zarn.xls", "column=0") == expected);
+  if (const auto dump = ReadBackWithXlrd("zarn.xls", "column=0")) {
+    EXPECT_TRUE(*dump == expected);
+  }
 }
 
 TEST_F(XlsWriterTest, EmptyListGivesTheTitleRowOnly) {
@@ -157,7 +167,9 @@ TEST_F(XlsWriterTest, EmptyListGivesTheTitleRowOnly) {
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.sheets, 1);
   EXPECT_EQ(reported, std::vector<int64_t>{0});
-  EXPECT_EQ(DumpWithXlrd("zarn.xls", "all"), "sheet\t" + kSheetUtf8 + "\t1\t1\n0,0\ttext\tRok\n");
+  if (const auto dump = ReadBackWithXlrd("zarn.xls", "all")) {
+    EXPECT_EQ(*dump, "sheet\t" + kSheetUtf8 + "\t1\t1\n0,0\ttext\tRok\n");
+  }
 }
 
 // A source that fails in the middle, as a dataset does when its server goes.
@@ -188,7 +200,7 @@ TEST_F(XlsWriterTest, FailureLeavesTheOldFileAndNoScratchFiles) {
     std::string message_utf8;
   };
   const Case cases[] = {
-      {"missing folder", "chybí/zarn.xls", &one_row,
+      {"missing folder", FileSystemPath("chybí/zarn.xls"), &one_row,
        "Soubor „chybí/zarn.xls“ nelze vytvořit: No such file or directory"},
       {"target held", "held.xls", &one_row, "Soubor „held.xls“ nelze přepsat: "},
       {"source fails", "zarn.xls", &failing, "Lost connection to server"},
@@ -208,7 +220,9 @@ TEST_F(XlsWriterTest, ExistingWorkbookIsReplaced) {
   std::ofstream("zarn.xls") << "old";
   TestRowSource source({{"a", XlsColumnKind::kNumber}}, {{7.0}});
   ASSERT_TRUE(WriteXlsWorkbook("zarn.xls", "List", source).ok);
-  EXPECT_EQ(DumpWithXlrd("zarn.xls", "all"), "sheet\tList\t2\t1\n0,0\ttext\ta\n1,0\tnumber\t7.0\n");
+  if (const auto dump = ReadBackWithXlrd("zarn.xls", "all")) {
+    EXPECT_EQ(*dump, "sheet\tList\t2\t1\n0,0\ttext\ta\n1,0\tnumber\t7.0\n");
+  }
 }
 
 }  // namespace
