@@ -142,7 +142,18 @@ class MainWindowServerTest : public testing::ServerTest {
 
 TEST_F(MainWindowServerTest, StartShowsTheRecordsWithTheirTotalsAndWritesTheUsageRow) {
   AddFilterStep("zarhla", "where rok = '2006'", "rok = 2006");
+  // The start benchmark's report: one line once the list is shown.
+  qputenv("ZARN_START_REPORT", "start.report");
   const auto form = Start();
+  qunsetenv("ZARN_START_REPORT");
+  std::ifstream report("start.report");
+  std::string records_word, since_word, list_word;
+  long records = -1, since_start_ms = -1, list_ms = -1;
+  report >> records_word >> records >> since_word >> since_start_ms >> list_word >> list_ms;
+  EXPECT_EQ(records_word + " " + since_word + " " + list_word, "records since_start_ms list_ms");
+  EXPECT_EQ(records, 2);
+  EXPECT_GE(since_start_ms, list_ms);
+  EXPECT_GE(list_ms, 0);
   EXPECT_EQ(form->findChild<SplashScreen*>(QStringLiteral("splash")), nullptr);
   EXPECT_EQ(form->session().listQuery().SQL(),
             (std::vector<std::string>{"select * from zarnzada", "where rok = '2006'", ""}));
