@@ -181,25 +181,23 @@ TEST_F(DbfTool, CatSortsInCzechOrder) {
 TEST_F(DbfTool, ErrorsOfTheDataEndTheCommand) {
   ASSERT_EQ(Tool("create " + Table() + " KOD:ftString:5 CENA:ftFloat KS:ftInteger").exit_code, 0);
   ASSERT_EQ(Tool("append " + Table(), "KOD,CENA,KS\n150,10,2\nabc,5,0\n50,9,3\n").exit_code, 0);
-  ToolRun text_as_number = Tool("cat " + Table() + " --filter \"STRTOINT(KOD)>100\"");
-  EXPECT_EQ(text_as_number.exit_code, 0);
-  EXPECT_EQ(text_as_number.out, "KOD,CENA,KS\n150,10,2\n");
-  ToolRun division = Tool("cat " + Table() + " --filter \"CENA/KS>4\"");
-  EXPECT_EQ(division.exit_code, 1);
-  EXPECT_EQ(division.out, "KOD,CENA,KS\n150,10,2\nFloating point division by zero\n");
-  ToolRun sorted = Tool("cat " + Table() + " --filter \"CENA/KS>4\" --sort KOD");
-  EXPECT_EQ(sorted.exit_code, 1);
-  EXPECT_EQ(sorted.out, "Floating point division by zero\n");
-
-  ToolRun error_value = Tool("eval " + Table() + " \"STRTOINT(KOD)\"");
-  EXPECT_EQ(error_value.exit_code, 0);
-  EXPECT_EQ(error_value.out, "integer\t150\nerror\t\ninteger\t50\n");
-  ToolRun raised = Tool("eval " + Table() + " \"1/0>0\"");
-  EXPECT_EQ(raised.exit_code, 1);
-  EXPECT_EQ(raised.out, "Floating point division by zero\n");
-  ToolRun second_record = Tool("eval " + Table() + " \"CENA/KS\"");
-  EXPECT_EQ(second_record.exit_code, 1);
-  EXPECT_EQ(second_record.out, "float\t5\nFloating point division by zero\n");
+  struct Case {
+    std::string arguments;
+    int exit_code;
+    std::string out;
+  } const cases[] = {
+      {"cat " + Table() + " --filter \"STRTOINT(KOD)>100\"", 0, "KOD,CENA,KS\n150,10,2\n"},
+      {"cat " + Table() + " --filter \"CENA/KS>4\"", 1, "KOD,CENA,KS\n150,10,2\nFloating point division by zero\n"},
+      {"cat " + Table() + " --filter \"CENA/KS>4\" --sort KOD", 1, "Floating point division by zero\n"},
+      {"eval " + Table() + " \"STRTOINT(KOD)\"", 0, "integer\t150\nerror\t\ninteger\t50\n"},
+      {"eval " + Table() + " \"1/0>0\"", 1, "Floating point division by zero\n"},
+      {"eval " + Table() + " \"CENA/KS\"", 1, "float\t5\nFloating point division by zero\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+  }
 }
 
 TEST_F(DbfTool, CopyKeepsAutoIncrementValues) {

@@ -20,22 +20,36 @@ using testing::TempDir;
 using testing::WriteFile;
 
 // A name of the copy that someone took after the leftovers were cleared
-// fails the copy, and what lies there keeps its bytes. With the names free
+// fails the copy, and what lies there keeps its bytes: a file, or a link
+// planted to another file, which is never written through (only POSIX
+// systems let anyone but an administrator make links). With the names free
 // the pair is copied byte for byte.
 TEST(TableReplacement, CopiesAreMadeNewNeverOverATakenName) {
   TempDir dir;
-  const std::string table = dir.File("t.dbf"), copy = dir.File("~t.dbf");
+  const std::string table = dir.File("t.dbf"), copy = dir.File("~t.dbf"), victim = dir.File("victim");
   WriteFile(table, "table bytes");
   WriteFile(dir.File("t.dbt"), "memo bytes");
+  WriteFile(victim, "someone's");
   TableReplacement replacement(table);
   ASSERT_EQ(replacement.unfinished(), copy);
-  for (const char* taken : {"~t.dbf", "~t.dbt"}) {
-    SCOPED_TRACE(taken);
-    WriteFile(dir.File(taken), "someone's");
-    EXPECT_THROW(replacement.copyTable(), fs::filesystem_error);
-    EXPECT_EQ(ReadFile(dir.File(taken)), "someone's");
-    fs::remove(dir.File(taken));
-    fs::remove(copy);
+  std::vector<bool> as_link{false};
+#ifndef _WIN32
+  as_link.push_back(true);
+#endif
+  for (const bool link : as_link) {
+    for (const char* taken : {"~t.dbf", "~t.dbt"}) {
+      SCOPED_TRACE(std::string(taken) + (link ? " as a link" : " as a file"));
+      const std::string occupant = link ? victim : dir.File(taken);
+      if (link) {
+        fs::create_symlink(victim, dir.File(taken));
+      } else {
+        WriteFile(occupant, "someone's");
+      }
+      EXPECT_THROW(replacement.copyTable(), fs::filesystem_error);
+      EXPECT_EQ(ReadFile(occupant), "someone's");
+      fs::remove(dir.File(taken));
+      fs::remove(copy);
+    }
   }
   replacement.copyTable();
   EXPECT_EQ(ReadFile(copy), "table bytes");
